@@ -1,0 +1,3 @@
+#include "detect.h"
+
+void Detect(CpuContext&, EngineEnv&, uint32_t) {}

@@ -1,0 +1,4 @@
+#include "corvane/sysinfo.h"
+
+SysInfo* CreateSysInfo() { return nullptr; }
+void DestroySysInfo(SysInfo*) {}

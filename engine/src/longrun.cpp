@@ -1,0 +1,3 @@
+#include "longrun.h"
+
+void ReadLongRun(CpuContext&, ProcessorPort&) {}

@@ -1,0 +1,3 @@
+#include "naming.h"
+
+void NameAmd(CpuContext& ctx) { SetText(ctx.fullName, "Unknown CPU"); }

@@ -1,0 +1,3 @@
+#include "naming.h"
+
+void NameIntel(CpuContext& ctx) { SetText(ctx.fullName, "Unknown CPU"); }

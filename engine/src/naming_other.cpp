@@ -1,0 +1,5 @@
+#include "naming.h"
+
+void NameTransmeta(CpuContext&) {}
+void NameCyrixVia(CpuContext&) {}
+void NameOtherVendor(CpuContext&) {}

@@ -1,0 +1,3 @@
+#include "ratio.h"
+
+int UpdateClockRatio(CpuContext&, EngineEnv&) { return 0; }

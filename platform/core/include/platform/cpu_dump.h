@@ -1,0 +1,56 @@
+// Raw CPUID dump files: parsing the text formats people share.
+//
+// Accepted line forms (blank lines and lines starting with '#' are ignored):
+//   CPU 0:                                                   section header
+//   0x00000001 0x00: eax=0x00000f29 ebx=... ecx=... edx=...  cpuid -r tool
+//   CPUID 00000001: 00000F29-00010809-00000000-3FEBFBFF      AIDA64 style
+//   00000001 : 00000F29 00010809 00000000 3FEBFBFF           our report's dump
+//   msr 0x0000002A: lo=0x00000000 hi=0x00000000              simulated register
+//   tsc-hz: 933000000                                        simulated TSC rate
+//   fidvid: k7 | k8                                          simulated FID/VID
+// Lines of a report that are not leaf lines (headings, values) are skipped only
+// when the file is recognised as a report (it holds the "CPUID    :" heading).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/cpuid_regs.h"
+
+struct DumpProcessor {
+    std::map<std::pair<uint32_t, uint32_t>, CpuidRegs> leaves;  // (leaf, subleaf)
+    std::map<uint32_t, uint64_t> msrs;                          // simulated registers
+    std::optional<double> tscHz;                                 // simulated TSC rate
+    int fidVidController = 0;                                    // 0, 7 (K7) or 8 (K8)
+
+    // The leaf as dumped, if present.
+    const CpuidRegs* Find(uint32_t leaf, uint32_t subleaf) const;
+};
+
+struct CpuDump {
+    std::string path;
+    std::vector<DumpProcessor> processors;  // never empty after a successful parse
+};
+
+struct DumpError {
+    std::string file;
+    int line = 0;  // 1-based; 0 when the error is not tied to a line
+    std::string message;
+    // "FILE:LINE: MESSAGE" (or "FILE: MESSAGE").
+    std::string Text() const;
+};
+
+// Parses `text`; `name` is used in error messages. Returns false and fills *error
+// on any line it cannot understand, on a leaf repeated within one section, and on
+// a file holding nothing at all.
+bool ParseCpuDump(std::string_view text, const std::string& name, CpuDump* dump, DumpError* error);
+// Reads and parses the file at `path`.
+bool LoadCpuDump(const std::string& path, CpuDump* dump, DumpError* error);
+
+// Environment variable naming a dump file that replaces the real processor.
+inline constexpr const char kCpuDumpEnv[] = "KESTRIX_CPU_DUMP";

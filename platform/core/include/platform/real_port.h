@@ -1,0 +1,33 @@
+// The processor port of this machine: CPUID and RDTSC executed directly,
+// affinity through pthread_setaffinity_np, registers through /dev/cpu/N/msr.
+#pragma once
+
+#include <map>
+
+#include "platform/processor_port.h"
+
+class RealProcessorPort final : public ProcessorPort {
+public:
+    RealProcessorPort();
+    ~RealProcessorPort() override;
+
+    bool HasCpuidInstruction() override;
+    CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) override;
+    uint64_t ReadTsc() override;
+    bool SetThreadAffinity(uint32_t mask, SavedAffinity* previous) override;
+    void RestoreThreadAffinity(const SavedAffinity& previous) override;
+    int ProcessorCount() override;
+    int ProcessorArchitecture() override;
+    int ProcessorLevel() override;
+    bool OpenMsrDevice() override;
+    void CloseMsrDevice() override;
+    bool ReadMsr(uint32_t index, uint64_t* value) override;
+    bool WriteMsr(uint32_t index, uint64_t value) override;
+
+private:
+    int DeviceFor(int cpu);
+
+    bool deviceAvailable_ = false;
+    bool loadedModule_ = false;
+    std::map<int, int> fds_;  // processor -> open msr device
+};

@@ -1,0 +1,47 @@
+// A processor port that serves a parsed dump instead of the machine.
+//
+// Each `CPU N:` section is one logical processor. SetThreadAffinity selects the
+// lowest processor of the mask (the real thread is not pinned). A section with no
+// CPUID leaves is a processor without the CPUID instruction. Leaves that are not
+// in the dump answer zeros. The time-stamp counter runs at the section's tsc-hz
+// against the given clock, or is the host's own when the dump gives no rate.
+// Registers: the simulated FID/VID controller first, then the section's msr
+// lines (writes are remembered), then zero words. The register device always opens.
+#pragma once
+
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/cpu_dump.h"
+#include "platform/fidvid_sim.h"
+#include "platform/processor_port.h"
+
+class ReplayProcessorPort final : public ProcessorPort {
+public:
+    ReplayProcessorPort(CpuDump dump, Clock& clock);
+    ~ReplayProcessorPort() override;
+
+    bool HasCpuidInstruction() override;
+    CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) override;
+    uint64_t ReadTsc() override;
+    bool SetThreadAffinity(uint32_t mask, SavedAffinity* previous) override;
+    void RestoreThreadAffinity(const SavedAffinity& previous) override;
+    int ProcessorCount() override;
+    int ProcessorArchitecture() override;
+    int ProcessorLevel() override;
+    bool OpenMsrDevice() override;
+    void CloseMsrDevice() override;
+    bool ReadMsr(uint32_t index, uint64_t* value) override;
+    bool WriteMsr(uint32_t index, uint64_t value) override;
+
+    int current() const { return current_; }
+    const CpuDump& dump() const { return dump_; }
+
+private:
+    DumpProcessor& Current();
+
+    CpuDump dump_;
+    Clock& clock_;
+    int current_ = 0;
+    std::vector<std::unique_ptr<SimulatedFidVid>> fidVid_;  // per processor, may be null
+};
