@@ -1,3 +1,265 @@
 #include "detect.h"
 
-void Detect(CpuContext&, EngineEnv&, uint32_t) {}
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "bits.h"
+#include "cache.h"
+#include "clock.h"
+#include "longrun.h"
+#include "msr.h"
+#include "naming.h"
+#include "platform/clock.h"
+#include "platform/processor_port.h"
+#include "ratio.h"
+
+namespace {
+
+constexpr int kDriverAttempts = 16;
+
+struct VendorRow {
+    const char* id;  // the 12 characters of leaf 0
+    int code;
+    const char* name;
+};
+
+// clang-format off
+constexpr std::array<VendorRow, 10> kVendors = {{
+    {"GenuineIntel", 1,  "Intel"},
+    {"AuthenticAMD", 2,  "AMD"},
+    {"GenuineTMx86", 3,  "Transmeta"},
+    {"CyrixInstead", 4,  "Cyrix"},
+    {"CentaurHauls", 5,  "IDT"},
+    {"RiseRiseRise", 8,  "Rise"},
+    {"NexGenDriven", 9,  "NexGen"},
+    {"UMC UMC UMC ", 7,  "UMC"},
+    {"Geode By NSC", 11, "NSC"},
+    {"Compaq FX32!", 10, "Compaq"},
+}};
+
+constexpr std::array<const char*, 4> kCpuTypeTexts = {
+    "Original OEM processor", "OverDrive processor", "Dual processor", "Reserved",
+};
+// clang-format on
+
+void LoadDriverWithRetries(EngineEnv& env)
+{
+    for (int attempt = 0; attempt < kDriverAttempts; ++attempt) {
+        if (LoadDriver(env, kDriverFile, kServiceName)) return;
+        env.clock.Yield();
+    }
+    // The engine has no window: the caller reads property 16 and tells the user.
+    env.driver.driverStatus = 0;
+}
+
+void SetDataRate(CpuContext& ctx)
+{
+    struct Rate {
+        const char* text;
+        int factor;
+    };
+    Rate rate{"SDR", 1};
+    if (IsPastNamingTables(ctx)) {
+        rate = {"---", 0};  // no front-side bus on these processors
+    } else if (ctx.vendorCode == 1 && ctx.family == 15 && ctx.familyEx == 0) {
+        rate = {"QDR", 4};
+    } else if (ctx.vendorCode == 1 && ctx.family == 6 && (ctx.model == 9 || ctx.model == 12)) {
+        rate = {"QDR", 4};
+    } else if (ctx.vendorCode == 2 && ctx.family == 15) {
+        rate = {"---", 0};
+    } else if (ctx.vendorCode == 2 && ctx.family >= 6) {
+        rate = {"DDR", 2};
+    }
+    SetText(ctx.dataRateText, rate.text);
+    ctx.busRateFactor = rate.factor;
+}
+
+}  // namespace
+
+int HasCpuid(CpuContext& ctx, EngineEnv& env)
+{
+    ctx.cpuidSupported = env.port.HasCpuidInstruction() ? 1 : 0;
+    return ctx.cpuidSupported;
+}
+
+void ReadCpuid(CpuContext& ctx, EngineEnv& env)
+{
+    ProcessorPort& port = env.port;
+
+    const CpuidRegs leaf0 = port.Cpuid(0, 0);
+    ctx.maxStdLeaf = leaf0.eax;
+    char vendor[13] = {};
+    std::memcpy(vendor + 0, &leaf0.ebx, 4);
+    std::memcpy(vendor + 4, &leaf0.edx, 4);
+    std::memcpy(vendor + 8, &leaf0.ecx, 4);
+    SetText(ctx.vendorString, std::string_view(vendor, std::strlen(vendor)));
+    for (const VendorRow& row : kVendors) {
+        if (std::memcmp(vendor, row.id, 12) == 0) {
+            ctx.vendorCode = row.code;
+            SetText(ctx.vendorName, row.name);
+            break;
+        }
+    }
+
+    ctx.maxExtLeaf = port.Cpuid(0x80000000, 0).eax;
+    uint32_t longModeEdx = 0;
+    if (ctx.maxExtLeaf > 0x80000000u) {
+        const CpuidRegs ext1 = port.Cpuid(0x80000001, 0);
+        longModeEdx = ext1.edx;
+        if (ctx.vendorCode != 1) {
+            ctx.extSignature = ext1.eax;
+            ctx.extFeatureEdx = ext1.edx;
+            if (ctx.vendorCode == 2) ctx.brandId = static_cast<int>(bits(ext1.ebx, 11, 8));
+        }
+    }
+    ctx.mmxEx = static_cast<int>(bit(ctx.extFeatureEdx, 22));
+    ctx.amd64 = static_cast<int>(bit(ctx.extFeatureEdx, 29));
+    ctx.now3DEx = static_cast<int>(bit(ctx.extFeatureEdx, 30));
+    ctx.now3D = static_cast<int>(bit(ctx.extFeatureEdx, 31));
+    // Intel keeps nothing else of 0x80000001, but long mode is real there too.
+    if (ctx.vendorCode == 1) ctx.amd64 = static_cast<int>(bit(longModeEdx, 29));
+
+    const CpuidRegs leaf1 = port.Cpuid(1, 0);
+    ctx.featureEcx = leaf1.ecx;
+    ctx.signature = leaf1.eax;
+    ctx.stepping = static_cast<int>(bits(leaf1.eax, 3, 0));
+    ctx.featureEdx = leaf1.edx;
+    ctx.family = static_cast<int>(bits(leaf1.eax, 11, 8));
+    ctx.model = static_cast<int>(bits(leaf1.eax, 7, 4));
+    ctx.cpuType = static_cast<int>(bits(leaf1.eax, 13, 12));
+
+    if (ctx.family == 15) ctx.apicId = static_cast<int>(bits(leaf1.ebx, 31, 24));
+
+    if (ctx.vendorCode == 2 && ctx.family == 15) {
+        if (ctx.brandId == 0) ctx.brandId = static_cast<int>(bits(leaf1.ebx, 7, 5));
+    } else {
+        ctx.brandId = static_cast<int>(bits(leaf1.ebx, 7, 0));
+    }
+
+    SetText(ctx.cpuTypeText, kCpuTypeTexts[ctx.cpuType]);
+
+    ctx.mmx = static_cast<int>(bit(leaf1.edx, 23));
+    ctx.sse = static_cast<int>(bit(leaf1.edx, 25));
+    ctx.sse2 = static_cast<int>(bit(leaf1.edx, 26));
+    ctx.sse3 = static_cast<int>(bit(leaf1.ecx, 0));
+    ctx.htt = static_cast<int>(bit(leaf1.edx, 28));
+    ctx.ia64 = static_cast<int>(bit(leaf1.edx, 30));
+
+    ctx.logicalCount = ctx.htt ? static_cast<int>(bits(leaf1.ebx, 23, 16)) : 0;
+    if (ctx.logicalCount <= 1) ctx.htt = 0;
+
+    const uint32_t extSource = ctx.vendorCode == 1 ? ctx.signature : ctx.extSignature;
+    if (ctx.family == 15) ctx.familyEx = static_cast<int>(bits(extSource, 27, 20));
+    if (ctx.model == 15) ctx.modelEx = static_cast<int>(bits(extSource, 19, 16));
+
+    SetDataRate(ctx);
+
+    char signatureText[16];
+    std::snprintf(signatureText, sizeof signatureText, "%X%X%X", ctx.family, ctx.model,
+                  ctx.stepping);
+    SetText(ctx.signatureText, signatureText);
+
+    ctx.hasTsc = static_cast<int>(bit(ctx.featureEdx, 4));
+    ctx.hasMsr = static_cast<int>(bit(ctx.featureEdx, 5));
+
+    if (ctx.maxStdLeaf >= 3 && bit(ctx.featureEdx, 18)) {
+        const CpuidRegs again = port.Cpuid(1, 0);
+        const CpuidRegs leaf3 = port.Cpuid(3, 0);
+        ctx.serialNumber[0] = again.eax;
+        ctx.serialNumber[1] = leaf3.edx;
+        ctx.serialNumber[2] = leaf3.ecx;
+        ctx.serialNumberAvailable = 1;
+    }
+}
+
+void ReadNameString(CpuContext& ctx, EngineEnv& env)
+{
+    char raw[49] = {};
+    for (uint32_t i = 0; i < 3; ++i) {
+        const CpuidRegs r = env.port.Cpuid(0x80000002u + i, 0);
+        std::memcpy(raw + 16 * i + 0, &r.eax, 4);
+        std::memcpy(raw + 16 * i + 4, &r.ebx, 4);
+        std::memcpy(raw + 16 * i + 8, &r.ecx, 4);
+        std::memcpy(raw + 16 * i + 12, &r.edx, 4);
+    }
+    raw[48] = '\0';
+    const char* start = raw;
+    while (*start == ' ') ++start;
+    SetText(ctx.nameString, std::string_view(start, std::strlen(start)));
+}
+
+void NameProcessor(CpuContext& ctx)
+{
+    if (IsPastNamingTables(ctx)) {
+        // Newer than the tables: the brand string is the name; no code name.
+        NameFromBrandString(ctx);
+        SetText(ctx.name, ctx.fullName);
+    } else {
+        switch (ctx.vendorCode) {
+            case 1: NameIntel(ctx); break;
+            case 2: NameAmd(ctx); break;
+            case 3: NameTransmeta(ctx); break;
+            case 4:
+            case 5: NameCyrixVia(ctx); break;
+            default: NameOtherVendor(ctx); break;
+        }
+        const char* open = ctx.fullName[0] ? std::strchr(ctx.fullName, '(') : nullptr;
+        if (open) {
+            std::string_view before(ctx.fullName, static_cast<size_t>(open - ctx.fullName));
+            if (!before.empty()) before.remove_suffix(1);  // the blank before "("
+            SetText(ctx.name, before);
+            const char* close = std::strchr(open + 1, ')');
+            const size_t len = close ? static_cast<size_t>(close - open - 1) : std::strlen(open + 1);
+            SetText(ctx.codeName, std::string_view(open + 1, len));
+        } else {
+            SetText(ctx.name, ctx.fullName);
+        }
+    }
+    char composed[160];
+    std::snprintf(composed, sizeof composed, "%s %s", ctx.vendorName, ctx.name);
+    SetText(ctx.cpuName, composed);
+}
+
+void Detect(CpuContext& ctx, EngineEnv& env, uint32_t affinityMask)
+{
+    ctx.affinityMask = affinityMask;
+
+    if (IsNtPlatform() && env.driver.driverHandle == 0) LoadDriverWithRetries(env);
+
+    AffinityGuard pinned(env.port, affinityMask);
+
+    ctx.Reset(env.port.ProcessorCount());
+
+    if (!HasCpuid(ctx, env)) return;
+
+    ReadCpuid(ctx, env);
+
+    if (ctx.vendorCode == 1) {
+        if (ctx.maxStdLeaf >= 2) DecodeLeaf2(ctx, env.port.Cpuid(2, 0));
+    } else if (ctx.maxExtLeaf >= 0x80000005u) {
+        const CpuidRegs l5 = env.port.Cpuid(0x80000005u, 0);
+        const CpuidRegs l6 =
+            ctx.maxExtLeaf >= 0x80000006u ? env.port.Cpuid(0x80000006u, 0) : CpuidRegs{};
+        DecodeExtendedCache(ctx, l5, l6);
+    }
+
+    if (ctx.maxExtLeaf >= 0x80000004u) ReadNameString(ctx, env);
+
+    if (ctx.maxExtLeaf >= 0x80000007u) {
+        const CpuidRegs r = env.port.Cpuid(0x80000007u, 0);
+        ctx.fidVidControl = (bit(r.edx, 1) && bit(r.edx, 2)) ? 1 : 0;
+    }
+
+    if (ctx.vendorCode == 3) ReadLongRun(ctx, env.port);
+
+    NameProcessor(ctx);
+
+    if (ctx.hasTsc) ctx.clockMhz = static_cast<double>(MeasureClock(ctx, env) * 0.000001L);
+
+    if (ctx.hasMsr) {
+        UpdateClockRatio(ctx, env);
+        NameProcessor(ctx);
+    }
+}

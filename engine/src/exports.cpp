@@ -1,4 +1,58 @@
-#include "corvane/sysinfo.h"
+// The library's two entry points. The processor port, the timers and the driver
+// state are module-wide, shared by every engine object of the process.
+#include <cstdlib>
+#include <memory>
+#include <new>
 
-SysInfo* CreateSysInfo() { return nullptr; }
-void DestroySysInfo(SysInfo*) {}
+#include "corvane/sysinfo.h"
+#include "engine.h"
+#include "platform/clock.h"
+#include "platform/cpu_dump.h"
+#include "platform/real_port.h"
+#include "platform/replay_port.h"
+
+namespace {
+
+struct Module {
+    RealClock clock;
+    DriverState driver;
+    std::unique_ptr<ProcessorPort> port;
+    int objects = 0;
+};
+
+Module g_module;
+
+// The port comes from KESTRIX_CPU_DUMP when it is set: a dump that cannot be read
+// leaves no port, so no engine object exists (never the real machine instead).
+ProcessorPort* ModulePort()
+{
+    if (g_module.port) return g_module.port.get();
+    const char* dumpPath = std::getenv(kCpuDumpEnv);
+    if (dumpPath && *dumpPath) {
+        CpuDump dump;
+        DumpError error;
+        if (!LoadCpuDump(dumpPath, &dump, &error)) return nullptr;
+        g_module.port.reset(new (std::nothrow) ReplayProcessorPort(std::move(dump), g_module.clock));
+    } else {
+        g_module.port.reset(new (std::nothrow) RealProcessorPort());
+    }
+    return g_module.port.get();
+}
+
+}  // namespace
+
+extern "C" CORVANE_EXPORT SysInfo* CreateSysInfo()
+{
+    ProcessorPort* port = ModulePort();
+    if (!port) return nullptr;
+    Engine* engine = new (std::nothrow) Engine(*port, g_module.clock, g_module.driver);
+    if (engine) ++g_module.objects;
+    return engine;
+}
+
+extern "C" CORVANE_EXPORT void DestroySysInfo(SysInfo* info)
+{
+    if (!info) return;
+    delete static_cast<Engine*>(info);
+    if (--g_module.objects == 0) g_module.port.reset();
+}
