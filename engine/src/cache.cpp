@@ -1,5 +1,253 @@
+// Cache decoders. Intel processors describe their caches with the one-byte
+// descriptors of leaf 2; every other vendor reports them in the extended
+// leaves 0x80000005 (L1) and 0x80000006 (L2).
 #include "cache.h"
 
-void DecodeLeaf2(CpuContext&, const CpuidRegs&) {}
-void ApplyDescriptor(CpuContext&, uint8_t) {}
-void DecodeExtendedCache(CpuContext&, const CpuidRegs&, const CpuidRegs&) {}
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "bits.h"
+
+namespace {
+
+constexpr int kAny = -1;   // condition column: any value
+constexpr int kKeep = -1;  // value column: field not written by this row
+
+enum class Cache { L1Instruction, L1Data, L2, L3, Trace };
+
+struct DescriptorRow {
+    uint8_t descriptor;
+    int family;   // condition: only this family, or kAny
+    Cache cache;  // which size field and which pair of details
+    int size;     // KB; thousands of micro-operations for the trace cache
+    int ways;
+    int line;     // bytes
+};
+
+// Leaf 2 descriptors this engine knows. TLB descriptors are absent on purpose.
+// clang-format off
+constexpr std::array kDescriptors = {
+    DescriptorRow{0x06, kAny, Cache::L1Instruction,    8,     4,    32},
+    DescriptorRow{0x08, kAny, Cache::L1Instruction,   16,     4,    32},
+    DescriptorRow{0x0A, kAny, Cache::L1Data,           8,     2,    32},
+    DescriptorRow{0x0C, kAny, Cache::L1Data,          16,     4,    32},
+    DescriptorRow{0x10, kAny, Cache::L1Data,          16,     4,    32},
+    DescriptorRow{0x15, kAny, Cache::L1Instruction,   16,     4,    32},
+    DescriptorRow{0x1A, kAny, Cache::L2,              96,     6,    64},
+    DescriptorRow{0x22, kAny, Cache::L3,             512,     4,    64},
+    DescriptorRow{0x23, kAny, Cache::L3,            1024,     8,    64},
+    DescriptorRow{0x25, kAny, Cache::L3,            2048,     8,    64},
+    DescriptorRow{0x29, kAny, Cache::L3,            4096,     8,    64},
+    DescriptorRow{0x2C, kAny, Cache::L1Data,          32,     8,    64},
+    DescriptorRow{0x30, kAny, Cache::L1Instruction,   32,     8,    64},
+    DescriptorRow{0x39, kAny, Cache::L2,             128,     4,    64},
+    DescriptorRow{0x3B, kAny, Cache::L2,             128,     2,    64},
+    DescriptorRow{0x3C, kAny, Cache::L2,             256,     4,    64},
+    DescriptorRow{0x40,    6, Cache::L2,               0, kKeep, kKeep},  // no L2 (P6 family)
+    DescriptorRow{0x40, kAny, Cache::L3,               0, kKeep, kKeep},  // no L3
+    DescriptorRow{0x41, kAny, Cache::L2,             128,     4,    32},
+    DescriptorRow{0x42, kAny, Cache::L2,             256,     4,    32},
+    DescriptorRow{0x43, kAny, Cache::L2,             512,     4,    32},
+    DescriptorRow{0x44, kAny, Cache::L2,            1024,     4,    32},
+    DescriptorRow{0x45, kAny, Cache::L2,            2048,     4,    32},
+    DescriptorRow{0x66, kAny, Cache::L1Data,           8,     4,    64},
+    DescriptorRow{0x67, kAny, Cache::L1Data,          16,     4,    64},
+    DescriptorRow{0x68, kAny, Cache::L1Data,          32,     4,    64},
+    DescriptorRow{0x70, kAny, Cache::Trace,           12,     8, kKeep},
+    DescriptorRow{0x71, kAny, Cache::Trace,           16,     8, kKeep},
+    DescriptorRow{0x72, kAny, Cache::Trace,           32,     8, kKeep},
+    DescriptorRow{0x77, kAny, Cache::L1Instruction,   16,     8,    64},
+    DescriptorRow{0x79, kAny, Cache::L2,             128,     8,    64},
+    DescriptorRow{0x7A, kAny, Cache::L2,             256,     8,    64},
+    DescriptorRow{0x7B, kAny, Cache::L2,             512,     8,    64},
+    DescriptorRow{0x7C, kAny, Cache::L2,            1024,     8,    64},
+    DescriptorRow{0x7E, kAny, Cache::L2,             256,     8,   128},
+    DescriptorRow{0x81, kAny, Cache::L2,             128,     8,    32},
+    DescriptorRow{0x82, kAny, Cache::L2,             256,     8,    32},
+    DescriptorRow{0x83, kAny, Cache::L2,             512,     8,    32},
+    DescriptorRow{0x84, kAny, Cache::L2,            1024,     8,    32},
+    DescriptorRow{0x85, kAny, Cache::L2,            2048,     8,    32},
+    DescriptorRow{0x86, kAny, Cache::L2,             512,     8,    64},
+    DescriptorRow{0x87, kAny, Cache::L2,            1024,     8,    64},
+    DescriptorRow{0x88, kAny, Cache::L3,            2048,     4,    64},
+    DescriptorRow{0x89, kAny, Cache::L3,            4096,     4,    64},
+    DescriptorRow{0x8A, kAny, Cache::L3,            8192,     4,    64},
+    DescriptorRow{0x8D, kAny, Cache::L3,            3072,    12,   128},
+};
+// clang-format on
+
+// Early steppings whose leaf 0x80000006 is wrong, and VIA C3 parts that keep
+// the L2 size in the top byte of ECX (the L1 layout of leaf 0x80000005).
+enum class L2Quirk { FixedSize, SizeInTopByte };
+
+struct L2QuirkRow {
+    int vendorCode;
+    int family;
+    int modelMin, modelMax;
+    int steppingMin, steppingMax;
+    L2Quirk quirk;
+    int size;  // KB, for FixedSize
+};
+
+// clang-format off
+constexpr std::array kL2Quirks = {
+    //         vendor family model       stepping    quirk                   size
+    L2QuirkRow{2,     6,     3,    3,    0,    0,    L2Quirk::FixedSize,       64},  // Duron
+    L2QuirkRow{2,     6,     4,    4,    0,    1,    L2Quirk::FixedSize,      256},  // Thunderbird
+    L2QuirkRow{5,     6,     7,    kAny, kAny, kAny, L2Quirk::SizeInTopByte,    0},  // VIA C3
+};
+// clang-format on
+
+struct WaysTextRow {
+    uint32_t code;  // ECX bits 12-15 of leaf 0x80000006
+    std::string_view text;
+};
+
+// clang-format off
+constexpr std::array kL2WaysTexts = {
+    WaysTextRow{ 1, "Direct Mapped"},
+    WaysTextRow{ 2, "2"},
+    WaysTextRow{ 4, "4"},
+    WaysTextRow{ 6, "8"},
+    WaysTextRow{ 8, "16"},
+    WaysTextRow{15, "Full"},
+};
+// clang-format on
+constexpr std::string_view kUnknownWaysText = "None";
+
+constexpr int kFullyAssociative = 255;
+
+int& SizeField(CpuContext& ctx, Cache cache)
+{
+    switch (cache) {
+        case Cache::L1Instruction: return ctx.l1ICache;
+        case Cache::L1Data: return ctx.l1DCache;
+        case Cache::L2: return ctx.l2Cache;
+        case Cache::L3: return ctx.l3Cache;
+        case Cache::Trace: return ctx.traceCache;
+    }
+    return ctx.l3Cache;  // not reached
+}
+
+// Index of the ways detail; the line-size detail follows it. The trace cache
+// shares the L1 instruction details.
+int DetailIndex(Cache cache)
+{
+    switch (cache) {
+        case Cache::L1Instruction: return 0;
+        case Cache::L1Data: return 2;
+        case Cache::L2: return 4;
+        case Cache::L3: return 6;
+        case Cache::Trace: return 0;
+    }
+    return 0;  // not reached
+}
+
+bool InRange(int lo, int hi, int value)
+{
+    return (lo == kAny || value >= lo) && (hi == kAny || value <= hi);
+}
+
+void SetDetailNumber(CpuContext& ctx, int i, int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    ctx.SetCacheDetailText(i, text);
+}
+
+void SetDetailWays(CpuContext& ctx, int i, int ways)
+{
+    if (ways == kFullyAssociative) {
+        ctx.SetCacheDetailText(i, "Full");
+    } else {
+        SetDetailNumber(ctx, i, ways);
+    }
+}
+
+std::string_view L2WaysText(uint32_t code)
+{
+    for (const WaysTextRow& row : kL2WaysTexts) {
+        if (row.code == code) return row.text;
+    }
+    return kUnknownWaysText;
+}
+
+const L2QuirkRow* FindL2Quirk(const CpuContext& ctx)
+{
+    for (const L2QuirkRow& row : kL2Quirks) {
+        if (row.vendorCode == ctx.vendorCode && row.family == ctx.family &&
+            InRange(row.modelMin, row.modelMax, ctx.model) &&
+            InRange(row.steppingMin, row.steppingMax, ctx.stepping)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void DecodeLeaf2(CpuContext& ctx, const CpuidRegs& leaf2)
+{
+    // EAX bits 7-0 are the iteration count, not a descriptor; leaf 2 is read once.
+    for (unsigned lo : {24u, 16u, 8u}) {
+        ApplyDescriptor(ctx, static_cast<uint8_t>(bits(leaf2.eax, lo + 7, lo)));
+    }
+    for (uint32_t reg : {leaf2.ebx, leaf2.ecx, leaf2.edx}) {
+        for (unsigned lo : {24u, 16u, 8u, 0u}) {
+            ApplyDescriptor(ctx, static_cast<uint8_t>(bits(reg, lo + 7, lo)));
+        }
+    }
+}
+
+void ApplyDescriptor(CpuContext& ctx, uint8_t descriptor)
+{
+    for (const DescriptorRow& row : kDescriptors) {
+        if (row.descriptor != descriptor) continue;
+        if (row.family != kAny && row.family != ctx.family) continue;
+        SizeField(ctx, row.cache) = row.size;
+        const int i = DetailIndex(row.cache);
+        if (row.ways != kKeep) ctx.cacheDetail[i] = row.ways;
+        if (row.line != kKeep) ctx.cacheDetail[i + 1] = row.line;
+        break;
+    }
+    for (int i = 0; i < 8; ++i) SetDetailNumber(ctx, i, ctx.cacheDetail[i]);
+}
+
+void DecodeExtendedCache(CpuContext& ctx, const CpuidRegs& leaf80000005,
+                         const CpuidRegs& leaf80000006)
+{
+    const uint32_t l1i = leaf80000005.edx;
+    const uint32_t l1d = leaf80000005.ecx;
+    ctx.l1ICache = static_cast<int>(bits(l1i, 31, 24));
+    ctx.l1DCache = static_cast<int>(bits(l1d, 31, 24));
+    ctx.cacheDetail[0] = static_cast<int>(bits(l1i, 23, 16));
+    ctx.cacheDetail[1] = static_cast<int>(bits(l1i, 7, 0));
+    ctx.cacheDetail[2] = static_cast<int>(bits(l1d, 23, 16));
+    ctx.cacheDetail[3] = static_cast<int>(bits(l1d, 7, 0));
+    SetDetailWays(ctx, 0, ctx.cacheDetail[0]);
+    SetDetailNumber(ctx, 1, ctx.cacheDetail[1]);
+    SetDetailWays(ctx, 2, ctx.cacheDetail[2]);
+    SetDetailNumber(ctx, 3, ctx.cacheDetail[3]);
+
+    const L2QuirkRow* quirk = FindL2Quirk(ctx);
+    if (quirk != nullptr && quirk->quirk == L2Quirk::FixedSize) {
+        ctx.l2Cache = quirk->size;
+        return;
+    }
+    if (ctx.maxExtLeaf < 0x80000006u) return;
+
+    const uint32_t l2 = leaf80000006.ecx;
+    ctx.l2Cache = static_cast<int>(bits(l2, 31, 16));
+    // A zero top byte means the part already reports the ordinary layout.
+    if (quirk != nullptr && quirk->quirk == L2Quirk::SizeInTopByte && bits(l2, 31, 24) != 0) {
+        ctx.l2Cache = static_cast<int>(bits(l2, 31, 24));
+        return;
+    }
+
+    const uint32_t waysCode = bits(l2, 15, 12);
+    ctx.cacheDetail[4] = static_cast<int>(waysCode);
+    ctx.cacheDetail[5] = static_cast<int>(bits(l2, 7, 0));
+    ctx.SetCacheDetailText(4, L2WaysText(waysCode));
+    SetDetailNumber(ctx, 5, ctx.cacheDetail[5]);
+}
