@@ -1,5 +1,439 @@
 #include "platform/cpu_dump.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+namespace {
+
+constexpr size_t kMaxFileBytes = 16u << 20;
+constexpr size_t kMaxLineBytes = 4096;
+constexpr size_t kMaxProcessors = 4096;
+constexpr uint32_t kMaxProcessorNumber = 1u << 20;
+constexpr double kMaxTscHz = 1e12;
+// The heading our own report puts above its CPUID dump.
+constexpr std::string_view kReportHeading = "CPUID    :";
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string Hex32(uint32_t v)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", v);
+    return buf;
+}
+
+// Reads one line's pieces left to right. Every failed read leaves a message in
+// error(); later reads then fail too, so a parser checks once at the end.
+class LineReader {
+public:
+    explicit LineReader(std::string_view s) : s_(s) {}
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    bool AtEnd() const { return pos_ == s_.size(); }
+    void Fail(const std::string& message)
+    {
+        if (error_.empty()) error_ = message;
+    }
+
+    void SkipBlanks()
+    {
+        while (pos_ < s_.size() && IsBlank(s_[pos_])) ++pos_;
+    }
+    // Case-insensitive word; consumed only when it matches.
+    bool TryWord(std::string_view word)
+    {
+        if (s_.size() - pos_ < word.size()) return false;
+        for (size_t i = 0; i < word.size(); ++i)
+            if (Lower(s_[pos_ + i]) != Lower(word[i])) return false;
+        pos_ += word.size();
+        return true;
+    }
+    bool PeekDigit() const { return pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9'; }
+
+    void Word(std::string_view word)
+    {
+        if (ok() && !TryWord(word)) Fail(malformed_);
+    }
+    // Blanks, then `c`, then blanks.
+    void Separator(char c)
+    {
+        SkipBlanks();
+        if (ok() && (pos_ == s_.size() || s_[pos_] != c)) Fail(malformed_);
+        if (ok()) ++pos_;
+        SkipBlanks();
+    }
+    // At least one blank.
+    void Blanks()
+    {
+        if (ok() && (pos_ == s_.size() || !IsBlank(s_[pos_]))) Fail(malformed_);
+        SkipBlanks();
+    }
+    // A hexadecimal number of 32 bits, "0x" first when `prefix`. With `digits`
+    // non-zero exactly that many digits are wanted.
+    uint32_t Hex(bool prefix, size_t digits = 0)
+    {
+        if (!ok()) return 0;
+        if (prefix && !TryWord("0x")) {
+            Fail(malformed_);
+            return 0;
+        }
+        uint64_t value = 0;
+        size_t count = 0;
+        bool tooBig = false;
+        for (; pos_ < s_.size() && HexValue(s_[pos_]) >= 0; ++pos_, ++count) {
+            value = value << 4 | static_cast<uint64_t>(HexValue(s_[pos_]));
+            if (value > 0xFFFFFFFFu) {
+                tooBig = true;
+                value &= 0xFFFFFFFFu;
+            }
+        }
+        if (tooBig) Fail("number does not fit in 32 bits");
+        if (count == 0 || (digits != 0 && count != digits)) Fail(malformed_);
+        return static_cast<uint32_t>(value);
+    }
+    // Decimal number of at most `max`.
+    uint32_t Decimal(uint32_t max)
+    {
+        if (!ok()) return 0;
+        uint64_t value = 0;
+        size_t count = 0;
+        for (; pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9'; ++pos_, ++count) {
+            value = value * 10 + static_cast<uint64_t>(s_[pos_] - '0');
+            if (value > max) value = uint64_t{max} + 1;
+        }
+        if (count == 0) Fail(malformed_);
+        if (value > max) Fail("number is out of range");
+        return static_cast<uint32_t>(value);
+    }
+    std::string_view Rest() const { return s_.substr(pos_); }
+    void Skip(size_t n) { pos_ += n; }
+    void End()
+    {
+        SkipBlanks();
+        if (ok() && !AtEnd()) Fail(malformed_);
+    }
+    void SetMalformed(std::string message) { malformed_ = std::move(message); }
+
+private:
+    std::string_view s_;
+    size_t pos_ = 0;
+    std::string error_;
+    std::string malformed_ = "malformed line";
+};
+
+// What one line turned out to be.
+struct Line {
+    enum Kind { kNothing, kSection, kLeaf, kMsr, kTscHz, kFidVid, kUnknown } kind = kNothing;
+    uint32_t leaf = 0;
+    uint32_t subleaf = 0;
+    bool counted = false;  // sub-leaf taken from the order of repeats
+    CpuidRegs regs;
+    uint32_t msr = 0;
+    uint64_t msrValue = 0;
+    double tscHz = 0;
+    int fidVid = 0;
+};
+
+// Whether `s` starts with hex digits, blanks and a colon; *digits gets their count.
+bool HexThenColon(std::string_view s, size_t* digits)
+{
+    size_t n = 0;
+    while (n < s.size() && HexValue(s[n]) >= 0) ++n;
+    size_t colon = n;
+    while (colon < s.size() && IsBlank(s[colon])) ++colon;
+    *digits = n;
+    return n > 0 && colon < s.size() && s[colon] == ':';
+}
+
+// "CPU N:" or "CPU:". Anything else starting with "CPU" is not a header.
+bool ParseSection(LineReader& r, Line* line)
+{
+    r.Word("CPU");
+    r.SkipBlanks();
+    if (r.PeekDigit()) r.Decimal(kMaxProcessorNumber);
+    r.SkipBlanks();
+    if (r.Rest() != ":") return false;
+    line->kind = Line::kSection;
+    return true;
+}
+
+// cpuid -r: 0x00000001 0x00: eax=0x00000f29 ebx=0x... ecx=0x... edx=0x...
+void ParseToolLeaf(LineReader& r, Line* line)
+{
+    r.SetMalformed("malformed CPUID line");
+    line->kind = Line::kLeaf;
+    line->leaf = r.Hex(true);
+    r.Blanks();
+    line->subleaf = r.Hex(true);
+    r.Separator(':');
+    uint32_t* regs[] = {&line->regs.eax, &line->regs.ebx, &line->regs.ecx, &line->regs.edx};
+    const char* names[] = {"eax", "ebx", "ecx", "edx"};
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) r.Blanks();
+        r.Word(names[i]);
+        r.Separator('=');
+        *regs[i] = r.Hex(true);
+    }
+    r.End();
+}
+
+// AIDA64: CPUID 00000001: 00000F29-00010809-00000000-3FEBFBFF [SL 01]
+void ParseAidaLeaf(LineReader& r, Line* line)
+{
+    r.SetMalformed("malformed CPUID line");
+    line->kind = Line::kLeaf;
+    r.Word("CPUID");
+    r.Blanks();
+    line->leaf = r.Hex(false);
+    r.Separator(':');
+    line->regs.eax = r.Hex(false);
+    r.Separator('-');
+    line->regs.ebx = r.Hex(false);
+    r.Separator('-');
+    line->regs.ecx = r.Hex(false);
+    r.Separator('-');
+    line->regs.edx = r.Hex(false);
+    r.SkipBlanks();
+    if (r.ok() && r.TryWord("[")) {
+        r.SkipBlanks();
+        r.Word("SL");
+        r.SkipBlanks();
+        line->subleaf = r.Hex(false);
+        r.Separator(']');
+    } else {
+        line->counted = true;
+    }
+    r.End();
+}
+
+// Our report: 00000001 : 00000F29 00010809 00000000 3FEBFBFF
+void ParseReportLeaf(LineReader& r, Line* line)
+{
+    r.SetMalformed("malformed CPUID line");
+    line->kind = Line::kLeaf;
+    line->leaf = r.Hex(false, 8);
+    r.Separator(':');
+    line->regs.eax = r.Hex(false);
+    r.Blanks();
+    line->regs.ebx = r.Hex(false);
+    r.Blanks();
+    line->regs.ecx = r.Hex(false);
+    r.Blanks();
+    line->regs.edx = r.Hex(false);
+    r.End();
+}
+
+// msr 0x0000002A: lo=0x00000000 hi=0x00000000
+void ParseMsr(LineReader& r, Line* line)
+{
+    r.SetMalformed("malformed msr line");
+    line->kind = Line::kMsr;
+    r.Word("msr");
+    r.Blanks();
+    line->msr = r.Hex(true);
+    r.Separator(':');
+    r.Word("lo");
+    r.Separator('=');
+    const uint32_t lo = r.Hex(true);
+    r.Blanks();
+    r.Word("hi");
+    r.Separator('=');
+    const uint32_t hi = r.Hex(true);
+    r.End();
+    line->msrValue = static_cast<uint64_t>(hi) << 32 | lo;
+}
+
+// tsc-hz: 933000000
+void ParseTscHz(LineReader& r, Line* line)
+{
+    r.SetMalformed("malformed tsc-hz line");
+    line->kind = Line::kTscHz;
+    r.Word("tsc-hz");
+    r.Separator(':');
+    if (!r.ok()) return;
+    const std::string_view rest = r.Rest();
+    double hz = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), hz);
+    if (end == rest.data()) {
+        r.Fail("malformed tsc-hz line");
+        return;
+    }
+    r.Skip(static_cast<size_t>(end - rest.data()));
+    r.End();
+    if (r.ok() && (ec != std::errc{} || !std::isfinite(hz) || hz <= 0 || hz > kMaxTscHz))
+        r.Fail("tsc-hz is out of range");
+    line->tscHz = hz;
+}
+
+// fidvid: k7 | k8
+void ParseFidVid(LineReader& r, Line* line)
+{
+    r.SetMalformed("fidvid must be k7 or k8");
+    line->kind = Line::kFidVid;
+    r.Word("fidvid");
+    r.Separator(':');
+    if (r.TryWord("k7"))
+        line->fidVid = 7;
+    else if (r.TryWord("k8"))
+        line->fidVid = 8;
+    else
+        r.Fail("fidvid must be k7 or k8");
+    r.End();
+}
+
+// After "msr": blanks and "0x". The report's "MSR      :" heading is no register.
+bool IsMsrIndexNext(LineReader probe)
+{
+    const std::string_view rest = probe.Rest();
+    probe.SkipBlanks();
+    return !rest.empty() && IsBlank(rest[0]) && probe.TryWord("0x");
+}
+
+// Sorts a line by its first word, then reads it in full. A line of a known
+// form that does not parse is an error even inside a report. Returns false with
+// *error set on such a line; lines of no known form come back as kUnknown.
+bool ParseLine(std::string_view text, Line* line, std::string* error)
+{
+    if (text.empty() || text[0] == '#') return true;
+    LineReader probe(text);
+    LineReader r(text);
+    size_t digits = 0;
+    if (probe.TryWord("CPUID")) {
+        // Only "CPUID <hex>:" is a leaf; the report's "CPUID    :" heading is not.
+        const std::string_view rest = probe.Rest();
+        probe.SkipBlanks();
+        if (rest.empty() || !IsBlank(rest[0]) || !HexThenColon(probe.Rest(), &digits)) {
+            line->kind = Line::kUnknown;
+            return true;
+        }
+        ParseAidaLeaf(r, line);
+    } else if (probe.TryWord("CPU")) {
+        if (!ParseSection(r, line)) {
+            line->kind = Line::kUnknown;
+            return true;
+        }
+    } else if (probe.TryWord("0x")) {
+        ParseToolLeaf(r, line);
+    } else if (probe.TryWord("msr") && IsMsrIndexNext(probe)) {
+        ParseMsr(r, line);
+    } else if (probe.TryWord("tsc-hz")) {
+        ParseTscHz(r, line);
+    } else if (probe.TryWord("fidvid")) {
+        ParseFidVid(r, line);
+    } else if (HexThenColon(text, &digits) && digits == 8) {
+        ParseReportLeaf(r, line);
+    } else {
+        line->kind = Line::kUnknown;
+        return true;
+    }
+    *error = r.error();
+    return r.ok();
+}
+
+// Collects sections and their contents while the lines come in. Lines before
+// any header make one processor, unless the file has headers after all.
+class DumpBuilder {
+public:
+    explicit DumpBuilder(bool report) : report_(report) {}
+
+    // Returns an error message and sets *errorLine, or returns empty.
+    std::string Add(const Line& line, int lineNo, int* errorLine)
+    {
+        *errorLine = lineNo;
+        switch (line.kind) {
+            case Line::kNothing:
+                return {};
+            case Line::kUnknown:
+                return report_ ? std::string() : "unrecognised line";
+            case Line::kSection:
+                if (!sectioned_ && !processors_.empty()) {
+                    *errorLine = firstLoose_;
+                    return "line before the first CPU section";
+                }
+                if (processors_.size() >= kMaxProcessors) return "too many processors";
+                sectioned_ = true;
+                processors_.emplace_back();
+                counters_.clear();
+                return {};
+            default:
+                break;
+        }
+        if (processors_.empty()) {
+            processors_.emplace_back();
+            firstLoose_ = lineNo;
+        }
+        DumpProcessor& p = processors_.back();
+        switch (line.kind) {
+            case Line::kLeaf: {
+                const uint32_t subleaf = line.counted ? counters_[line.leaf]++ : line.subleaf;
+                if (!p.leaves.emplace(std::make_pair(line.leaf, subleaf), line.regs).second)
+                    return "leaf " + Hex32(line.leaf) + " sub-leaf " + Hex32(subleaf) +
+                           " appears twice in this processor";
+                return {};
+            }
+            case Line::kMsr:
+                if (!p.msrs.emplace(line.msr, line.msrValue).second)
+                    return "msr " + Hex32(line.msr) + " appears twice in this processor";
+                return {};
+            case Line::kTscHz:
+                if (p.tscHz) return "tsc-hz appears twice in this processor";
+                p.tscHz = line.tscHz;
+                return {};
+            case Line::kFidVid:
+                if (p.fidVidController != 0) return "fidvid appears twice in this processor";
+                p.fidVidController = line.fidVid;
+                return {};
+            default:
+                return {};
+        }
+    }
+
+    std::vector<DumpProcessor> Finish()
+    {
+        // A report of a processor without CPUID has the heading and no leaves.
+        if (processors_.empty() && report_) processors_.emplace_back();
+        return std::move(processors_);
+    }
+
+private:
+    bool report_;
+    bool sectioned_ = false;
+    int firstLoose_ = 0;
+    std::vector<DumpProcessor> processors_;
+    std::map<uint32_t, uint32_t> counters_;  // next counted sub-leaf per leaf
+};
+
+bool BadByte(unsigned char c)
+{
+    return (c < 0x20 && c != '\t') || c == 0x7F;
+}
+
+}  // namespace
+
 const CpuidRegs* DumpProcessor::Find(uint32_t leaf, uint32_t subleaf) const
 {
     auto it = leaves.find({leaf, subleaf});
@@ -12,13 +446,75 @@ std::string DumpError::Text() const
     return file + ": " + message;
 }
 
-bool ParseCpuDump(std::string_view, const std::string& name, CpuDump*, DumpError* error)
+bool ParseCpuDump(std::string_view text, const std::string& name, CpuDump* dump, DumpError* error)
 {
-    *error = DumpError{name, 0, "dump files are not supported yet"};
-    return false;
+    auto fail = [&](int line, std::string message) {
+        *error = DumpError{name, line, std::move(message)};
+        return false;
+    };
+    if (text.empty()) return fail(0, "the file is empty");
+    if (text.size() > kMaxFileBytes) return fail(0, "the file is larger than 16 MiB");
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+
+    DumpBuilder builder(text.find(kReportHeading) != std::string_view::npos);
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        ++lineNo;
+        // Lines end in "\n", "\r\n" or a lone "\r".
+        size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view raw = text.substr(pos, end - pos);
+        pos = end;
+        if (pos < text.size()) pos += text.substr(pos, 2) == "\r\n" ? 2 : 1;
+
+        if (raw.size() > kMaxLineBytes) return fail(lineNo, "line is too long");
+        for (char c : raw)
+            if (BadByte(static_cast<unsigned char>(c))) return fail(lineNo, "binary data in line");
+        while (!raw.empty() && IsBlank(raw.front())) raw.remove_prefix(1);
+        while (!raw.empty() && IsBlank(raw.back())) raw.remove_suffix(1);
+
+        Line line;
+        std::string message;
+        if (!ParseLine(raw, &line, &message)) return fail(lineNo, message);
+        int at = lineNo;
+        message = builder.Add(line, lineNo, &at);
+        if (!message.empty()) return fail(at, message);
+    }
+    std::vector<DumpProcessor> processors = builder.Finish();
+    if (processors.empty()) return fail(0, "no processor in the file");
+    dump->path = name;
+    dump->processors = std::move(processors);
+    return true;
 }
 
 bool LoadCpuDump(const std::string& path, CpuDump* dump, DumpError* error)
 {
-    return ParseCpuDump({}, path, dump, error);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        *error = DumpError{path, 0, std::string("cannot open the file: ") + std::strerror(err)};
+        return false;
+    }
+    std::string text;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            *error = DumpError{path, 0, std::string("cannot read the file: ") + std::strerror(err)};
+            return false;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<size_t>(n));
+        if (text.size() > kMaxFileBytes) {
+            ::close(fd);
+            *error = DumpError{path, 0, "the file is larger than 16 MiB"};
+            return false;
+        }
+    }
+    ::close(fd);
+    return ParseCpuDump(text, path, dump, error);
 }
