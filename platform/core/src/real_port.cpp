@@ -1,11 +1,16 @@
 #include "platform/real_port.h"
 
 #include <cpuid.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <x86intrin.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 RealProcessorPort::RealProcessorPort() = default;
@@ -86,14 +91,128 @@ int RealProcessorPort::ProcessorLevel()
     return static_cast<int>((r.eax >> 8) & 0xF);
 }
 
-// Register access: filled in with the msr device support.
-bool RealProcessorPort::OpenMsrDevice() { return false; }
-void RealProcessorPort::CloseMsrDevice() {}
-bool RealProcessorPort::ReadMsr(uint32_t, uint64_t* value)
+// Register access through the kernel's msr driver: /dev/cpu/N/msr, read and
+// written at the register index as file offset, on the processor the calling
+// thread runs on. Callers that need a given processor pin the thread first.
+
+namespace {
+
+constexpr const char* kModprobePaths[] = {"/sbin/modprobe", "/usr/sbin/modprobe"};
+
+void MsrDevicePath(int cpu, char (&path)[32])
+{
+    std::snprintf(path, sizeof path, "/dev/cpu/%d/msr", cpu);
+}
+
+// Runs modprobe for the msr module ("modprobe msr", or "modprobe -r msr") directly,
+// never through a shell, with fixed arguments and environment and its output
+// discarded. True when it exited with status 0.
+bool RunModprobe(bool remove)
+{
+    const char* program = nullptr;
+    for (const char* candidate : kModprobePaths) {
+        if (access(candidate, X_OK) == 0) {
+            program = candidate;
+            break;
+        }
+    }
+    if (!program) return false;
+
+    // Everything the child needs is prepared before fork: it only calls
+    // async-signal-safe functions.
+    char name[] = "modprobe";
+    char removeFlag[] = "-r";
+    char module[] = "msr";
+    char* loadArgs[] = {name, module, nullptr};
+    char* removeArgs[] = {name, removeFlag, module, nullptr};
+    char pathVar[] = "PATH=/usr/sbin:/usr/bin:/sbin:/bin";
+    char* environment[] = {pathVar, nullptr};
+
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execve(program, remove ? removeArgs : loadArgs, environment);
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+bool RealProcessorPort::OpenMsrDevice()
+{
+    const int cpu = sched_getcpu();
+    if (cpu < 0) return false;
+    if (DeviceFor(cpu) < 0) {
+        const bool missing = errno == ENOENT || errno == ENODEV || errno == ENXIO;
+        // One load per process, only as root, and never of a module that is
+        // already there (it is not ours to unload later).
+        if (!missing || geteuid() != 0 || moduleLoadTried_) return false;
+        moduleLoadTried_ = true;
+        if (access("/sys/module/msr", F_OK) == 0) return false;
+        if (!RunModprobe(false)) return false;
+        loadedModule_ = true;
+        if (DeviceFor(cpu) < 0) return false;
+    }
+    deviceAvailable_ = true;
+    return true;
+}
+
+void RealProcessorPort::CloseMsrDevice()
+{
+    for (const auto& [cpu, fd] : fds_) close(fd);
+    fds_.clear();
+    deviceAvailable_ = false;
+    // A module still in use elsewhere stays loaded; a later close tries again.
+    if (loadedModule_ && RunModprobe(true)) {
+        loadedModule_ = false;
+        moduleLoadTried_ = false;
+    }
+}
+
+bool RealProcessorPort::ReadMsr(uint32_t index, uint64_t* value)
 {
     *value = 0;
-    return false;
+    if (!deviceAvailable_) return false;
+    const int fd = DeviceFor(sched_getcpu());
+    uint64_t read = 0;
+    if (fd < 0 || pread64(fd, &read, sizeof read, static_cast<off64_t>(index)) !=
+                      static_cast<ssize_t>(sizeof read))
+        return false;
+    *value = read;
+    return true;
 }
-bool RealProcessorPort::WriteMsr(uint32_t, uint64_t) { return false; }
 
-int RealProcessorPort::DeviceFor(int) { return -1; }
+bool RealProcessorPort::WriteMsr(uint32_t index, uint64_t value)
+{
+    if (!deviceAvailable_) return false;
+    const int fd = DeviceFor(sched_getcpu());
+    return fd >= 0 && pwrite64(fd, &value, sizeof value, static_cast<off64_t>(index)) ==
+                          static_cast<ssize_t>(sizeof value);
+}
+
+// The device of processor `cpu`, opened on first use (read-write when permitted,
+// else read-only). -1 with errno set when it cannot be opened.
+int RealProcessorPort::DeviceFor(int cpu)
+{
+    if (cpu < 0) return -1;
+    const auto found = fds_.find(cpu);
+    if (found != fds_.end()) return found->second;
+    char path[32];
+    MsrDevicePath(cpu, path);
+    int fd = open(path, O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) fds_[cpu] = fd;
+    return fd;
+}

@@ -28,6 +28,9 @@ private:
     int DeviceFor(int cpu);
 
     bool deviceAvailable_ = false;
-    bool loadedModule_ = false;
     std::map<int, int> fds_;  // processor -> open msr device
+    // Process-wide: the msr module is loaded at most once per process, and unloaded
+    // only when this process loaded it. The engine is driven from one thread.
+    inline static bool moduleLoadTried_ = false;
+    inline static bool loadedModule_ = false;
 };

@@ -1,0 +1,272 @@
+// Clock measurement against scripted and simulated timers.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "clock.h"
+#include "cpu_context.h"
+#include "engine_env.h"
+#include "platform/clock.h"
+#include "platform/processor_port.h"
+
+namespace {
+
+// A port that only has a time-stamp counter: scripted values in order, or (when a
+// clock and a rate are given) the clock's time times the rate.
+class TscPort final : public ProcessorPort {
+public:
+    explicit TscPort(std::vector<uint64_t> script) : script_(std::move(script)) {}
+    TscPort(FakeClock& clock, uint64_t ticksPerNs) : clock_(&clock), ticksPerNs_(ticksPerNs) {}
+
+    uint64_t ReadTsc() override
+    {
+        if (clock_) {
+            readAtNs_.push_back(clock_->NowNs());
+            return static_cast<uint64_t>(clock_->NowNs()) * ticksPerNs_;
+        }
+        return next_ < script_.size() ? script_[next_++] : 0;
+    }
+    const std::vector<int64_t>& readAtNs() const { return readAtNs_; }
+    size_t readsLeft() const { return script_.size() - next_; }
+
+    bool HasCpuidInstruction() override { return true; }
+    CpuidRegs Cpuid(uint32_t, uint32_t) override { return {}; }
+    bool SetThreadAffinity(uint32_t, SavedAffinity*) override { return false; }
+    void RestoreThreadAffinity(const SavedAffinity&) override {}
+    int ProcessorCount() override { return 1; }
+    int ProcessorArchitecture() override { return 0; }
+    int ProcessorLevel() override { return 6; }
+    bool OpenMsrDevice() override { return false; }
+    void CloseMsrDevice() override {}
+    bool ReadMsr(uint32_t, uint64_t* value) override
+    {
+        *value = 0;
+        return false;
+    }
+    bool WriteMsr(uint32_t, uint64_t) override { return false; }
+
+private:
+    std::vector<uint64_t> script_;
+    size_t next_ = 0;
+    FakeClock* clock_ = nullptr;
+    uint64_t ticksPerNs_ = 0;
+    std::vector<int64_t> readAtNs_;
+};
+
+// Timers that answer from scripts, reading by reading. Once a tick-count script
+// runs out, every further reading moves 1000 ms on, so no wait can hang.
+class ScriptedClock final : public Clock {
+public:
+    ScriptedClock(std::vector<uint32_t> ticks, std::vector<int64_t> counters, int64_t frequency)
+        : ticks_(std::move(ticks)), counters_(std::move(counters)), frequency_(frequency)
+    {
+    }
+    uint32_t TickCount() override
+    {
+        if (nextTick_ < ticks_.size()) return ticks_[nextTick_++];
+        ++overrun_;
+        return ticks_.back() + 1000u * overrun_;
+    }
+    int64_t PerformanceCounter() override
+    {
+        return nextCounter_ < counters_.size() ? counters_[nextCounter_++] : 0;
+    }
+    int64_t PerformanceFrequency() override { return frequency_; }
+    void Yield() override {}
+
+    bool AllRead() const
+    {
+        return overrun_ == 0 && nextTick_ == ticks_.size() && nextCounter_ == counters_.size();
+    }
+
+private:
+    std::vector<uint32_t> ticks_;
+    std::vector<int64_t> counters_;
+    int64_t frequency_;
+    size_t nextTick_ = 0;
+    size_t nextCounter_ = 0;
+    uint32_t overrun_ = 0;
+};
+
+struct Env {
+    Env(ProcessorPort& port, Clock& clock) : env{port, clock, driver} {}
+    DriverState driver;
+    EngineEnv env;
+};
+
+CpuContext FreshContext(int variableClock)
+{
+    CpuContext ctx{};
+    ctx.usedPerfCounter = -1;  // must be overwritten
+    ctx.variableClock = variableClock;
+    return ctx;
+}
+
+std::string Mhz(long double hz)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%4.2f", static_cast<double>(hz * 0.000001));
+    return text;
+}
+
+constexpr int64_t kGHz = 1000000000;
+
+struct MeasureCase {
+    const char* name;
+    std::vector<uint32_t> ticks;    // t0, t1, the window's readings, t2
+    std::vector<int64_t> counters;  // A, B, C
+    int64_t frequency;
+    uint64_t tsc0, tsc1;
+    long double hz;
+    int usedPerfCounter;
+};
+
+// Tick readings t0 and t1 at `start`, then the reading that ends the wait and t2,
+// both at `end`.
+std::vector<uint32_t> Window(uint32_t start, uint32_t end)
+{
+    return {start, start, end, end};
+}
+
+// Counter readings A, B, C with 1500 counts per read and `window` counts between B and C
+// after the read cost is taken out.
+std::vector<int64_t> Counter(int64_t window) { return {1000, 2500, 2500 + 1500 + window}; }
+
+// clang-format off
+const std::vector<MeasureCase> kMeasureCases = {
+    // name                         ticks: t0 t1 wait t2       counters: A B C      F         TSC0                 TSC1         Hz                         perf
+    {"AgreeingCounter2GHz",         Window(1000, 1500),        Counter(500000000),  kGHz,     5000,                1000005000,  2e9L,                      1},
+    {"CounterJustInsideAbove",      Window(1000, 1500),        Counter(549999000),  kGHz,     0,                   1000000000,  1e9L / 0.549999L,          1},
+    {"CounterJustInsideBelow",      Window(1000, 1500),        Counter(450001000),  kGHz,     0,                   1000000000,  1e9L / 0.450001L,          1},
+    {"CounterOff60msAbove",         Window(1000, 1500),        Counter(560000000),  kGHz,     0,                   1000000000,  2e9L,                      0},
+    {"CounterOff60msBelow",         Window(1000, 1500),        Counter(440000000),  kGHz,     0,                   1000000000,  2e9L,                      0},
+    {"CounterOffExactly50msAbove",  Window(1000, 1500),        Counter(550000000),  kGHz,     0,                   1000000000,  2e9L,                      0},
+    {"CounterOffExactly50msBelow",  Window(1000, 1500),        Counter(450000000),  kGHz,     0,                   1000000000,  2e9L,                      0},
+    {"CounterWithoutFrequency",     Window(1000, 1500),        Counter(500000000),  0,        0,                   1000000000,  2e9L,                      0},
+    {"SlowCounterAgreeing",         Window(1000, 1500),        {0, 0, 1789772},     3579545,  0,                   1000000000,  1e9L * 3579545 / 1789772,  1},
+    {"TickCountWraps",              Window(0xFFFFFF00, 0xF4),  {0, 0, 0},           kGHz,     0,                   1000000000,  2e9L,                      0},
+    {"SecondTickReadEndsWindow",    {1000, 1000, 1500, 1600},  Counter(500000000),  kGHz,     0,                   1200000000,  2e9L,                      0},
+    {"TscWraps",                    Window(1000, 1500),        Counter(500000000),  kGHz,     0xFFFFFFFFE2329B00,  500000000,   2e9L,                      1},
+    {"TscRunsBackwards",            Window(1000, 1500),        Counter(500000000),  kGHz,     1000000,             0,           -2e6L,                     1},
+};
+// clang-format on
+
+TEST(MeasureClock, ScriptedTimers)
+{
+    for (const MeasureCase& c : kMeasureCases) {
+        SCOPED_TRACE(c.name);
+        ScriptedClock clock(c.ticks, c.counters, c.frequency);
+        TscPort port({c.tsc0, c.tsc1});
+        Env e(port, clock);
+        CpuContext ctx = FreshContext(0);
+
+        const long double hz = MeasureClock(ctx, e.env);
+
+        EXPECT_NEAR(static_cast<double>(hz), static_cast<double>(c.hz),
+                    std::fabs(static_cast<double>(c.hz)) * 1e-12);
+        EXPECT_EQ(ctx.usedPerfCounter, c.usedPerfCounter);
+        EXPECT_TRUE(clock.AllRead()) << "timer readings out of step with the script";
+        EXPECT_EQ(port.readsLeft(), 0u);
+    }
+}
+
+TEST(MeasureClock, TwoGigahertzShowsAs2000Mhz)
+{
+    ScriptedClock clock(Window(7, 507), Counter(500000000), kGHz);
+    TscPort port({100, 1000000100});
+    Env e(port, clock);
+    CpuContext ctx = FreshContext(0);
+    EXPECT_EQ(Mhz(MeasureClock(ctx, e.env)), "2000.00");
+}
+
+TEST(MeasureClock, PreloadWaitsUntil500msHavePassed)
+{
+    // t0 = 3000; the pre-load reads 3100, 3499 (still below) and 3500; then the window.
+    ScriptedClock clock({3000, 3100, 3499, 3500, 3500, 4000, 4000}, Counter(500000000), kGHz);
+    TscPort port({0, 1000000000});
+    Env e(port, clock);
+    CpuContext ctx = FreshContext(1);
+
+    EXPECT_NEAR(static_cast<double>(MeasureClock(ctx, e.env)), 2e9, 1e-3);
+    EXPECT_EQ(ctx.usedPerfCounter, 1);
+    EXPECT_TRUE(clock.AllRead());
+}
+
+struct SimulatedCase {
+    const char* name;
+    int variableClock;
+    int64_t stepNs;     // time each timer reading takes
+    int64_t startMs;    // tick count at the start
+};
+
+TEST(MeasureClock, SimulatedTwoGigahertzProcessor)
+{
+    // clang-format off
+    const SimulatedCase cases[] = {
+        // name                   variable  step      start
+        {"SteadyClock",           0,        1000,     0},
+        {"VariableClock",         1,        1000,     0},
+        {"CoarseReadings",        0,        250000,   0},
+        {"TickCountWrapsInside",  0,        1000,     0x100000000ll - 300},
+        {"WrapsDuringPreload",    1,        1000,     0x100000000ll - 300},
+    };
+    // clang-format on
+    for (const SimulatedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock(c.stepNs);
+        clock.Advance(c.startMs * 1000000);
+        TscPort port(clock, 2);  // 2 ticks per ns: 2 GHz
+        Env e(port, clock);
+        CpuContext ctx = FreshContext(c.variableClock);
+
+        const long double hz = MeasureClock(ctx, e.env);
+
+        EXPECT_NEAR(static_cast<double>(hz), 2e9, 1.0);
+        EXPECT_EQ(ctx.usedPerfCounter, 1);
+        ASSERT_EQ(port.readAtNs().size(), 2u);
+        const int64_t toTsc0 = port.readAtNs()[0] - c.startMs * 1000000;
+        const int64_t window = port.readAtNs()[1] - port.readAtNs()[0];
+        if (c.variableClock)
+            EXPECT_GE(toTsc0, 500 * 1000000ll);
+        else
+            EXPECT_LT(toTsc0, 100 * 1000000ll);  // no pre-load: straight to the window
+        EXPECT_GT(window, 499 * 1000000ll);  // the first window tick may be nearly over
+        EXPECT_LT(window, 502 * 1000000ll);
+    }
+}
+
+TEST(MeasureClock, SkewedCounterFallsBackToTickCount)
+{
+    // A counter that runs at twice its stated rate times the window as 1 s.
+    class DoubleRateClock final : public Clock {
+    public:
+        uint32_t TickCount() override { return static_cast<uint32_t>(Step() / 1000000); }
+        int64_t PerformanceCounter() override { return 2 * Step(); }
+        int64_t PerformanceFrequency() override { return kGHz; }
+        void Yield() override {}
+        int64_t now = 0;
+
+    private:
+        int64_t Step()
+        {
+            const int64_t v = now;
+            now += 1000;
+            return v;
+        }
+    } clock;
+    TscPort port({0, 1000000000});
+    Env e(port, clock);
+    CpuContext ctx = FreshContext(0);
+
+    const long double hz = MeasureClock(ctx, e.env);
+
+    EXPECT_EQ(ctx.usedPerfCounter, 0);
+    EXPECT_NEAR(static_cast<double>(hz), 2e9, 1e-3);  // 1e9 ticks over the tick count's 0.5 s
+}
+
+}  // namespace
