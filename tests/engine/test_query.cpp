@@ -1,0 +1,139 @@
+// corvane-query run as a user would: arguments, exit codes, dump files, JSON.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs `program args...` with no shell, capturing both streams.
+RunResult Execute(const std::string& program, const std::vector<std::string>& args,
+            const std::vector<std::string>& env = {})
+{
+    const fs::path errFile = fs::temp_directory_path() / ("cq-err-" + std::to_string(getpid()));
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFd[1], 1);
+        close(pipeFd[0]);
+        FILE* err = std::fopen(errFile.c_str(), "w");
+        if (err) dup2(fileno(err), 2);
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipeFd[1]);
+    RunResult run;
+    std::array<char, 4096> buf;
+    ssize_t n;
+    while ((n = read(pipeFd[0], buf.data(), buf.size())) > 0) run.out.append(buf.data(), n);
+    close(pipeFd[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    run.err.assign(std::istreambuf_iterator<char>(in), {});
+    fs::remove(errFile);
+    return run;
+}
+
+const std::string kQuery = std::string(KESTRIX_BIN_DIR) + "/corvane-query";
+const std::string kFixtures = std::string(KESTRIX_FIXTURES_DIR) + "/dumps/";
+
+TEST(Query, ArgumentErrorsExitWithTwo)
+{
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {"--cpu"}, {"--cpu", "32"}, {"--cpu", "-1"}, {"--cpu", "x"}, {"--bogus"},
+             {"--cpu-dump"}}) {
+        const RunResult r = Execute(kQuery, args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_NE(r.err.find("Usage:"), std::string::npos);
+    }
+    const RunResult help = Execute(kQuery, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--cpu-dump"), std::string::npos);
+}
+
+TEST(Query, DumpErrorsNameFileAndLineAndExitWithThree)
+{
+    const RunResult missing = Execute(kQuery, {"--cpu-dump", kFixtures + "does-not-exist.txt"});
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_NE(missing.err.find("does-not-exist.txt"), std::string::npos);
+
+    const RunResult broken = Execute(kQuery, {"--cpu-dump", kFixtures + "broken-line.txt"});
+    EXPECT_EQ(broken.status, 3);
+    EXPECT_NE(broken.err.find("broken-line.txt:3"), std::string::npos) << broken.err;
+    EXPECT_EQ(broken.out, "");
+
+    // The environment variable is honoured the same way.
+    const RunResult env = Execute(kQuery, {}, {"KESTRIX_CPU_DUMP=" + kFixtures + "broken-line.txt"});
+    EXPECT_EQ(env.status, 3);
+}
+
+TEST(Query, JsonOfAReplayedPentiumIII)
+{
+    const RunResult r = Execute(kQuery, {"--json", "--cpu-dump", kFixtures + "pentium3-coppermine.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // the replayed driver always loads
+    EXPECT_EQ(r.out.front(), '{');
+    EXPECT_NE(r.out.find("\"0x0001\": {\"string\": \"31\", \"text\": \"\", \"rc\": 0}"), std::string::npos);
+    EXPECT_NE(r.out.find("\"0x0010\": {\"integer\": 1, \"rc\": 1}"), std::string::npos);
+    EXPECT_NE(r.out.find("\"0x1003\": {\"string\": \"GenuineIntel\", \"text\": \"GenuineIntel\", \"rc\": 0}"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("\"0x1031\": {\"integer\": 6, \"rc\": 0}"), std::string::npos);
+    // Both forms where an id has both.
+    EXPECT_NE(r.out.find("\"0x1047\": {\"string\": \"FFFFFFFF\", \"text\": \"FFFFFFFF\", \"integer\": -1, \"rc\": 0}"),
+              std::string::npos);
+    // The clock from the dump's simulated counter rate.
+    EXPECT_NE(r.out.find("\"0x1020\": {\"string\": \"933.00\""), std::string::npos);
+    // Refresh ids only on request.
+    EXPECT_EQ(r.out.find("\"0x102A\""), std::string::npos);
+    EXPECT_EQ(r.out.find("\"0x1200\""), std::string::npos);
+    // Write-only ids never appear.
+    EXPECT_EQ(r.out.find("\"0x1217\""), std::string::npos);
+
+    const RunResult refresh = Execute(kQuery, {"--json", "--refresh", "--cpu-dump=" + kFixtures + "pentium3-coppermine.txt"});
+    ASSERT_EQ(refresh.status, 0);
+    EXPECT_NE(refresh.out.find("\"0x102A\": {\"string\": \"933.00\""), std::string::npos);
+    EXPECT_NE(refresh.out.find("\"0x1068\": {\"integer\": 0, \"rc\": 0}"), std::string::npos);
+}
+
+TEST(Query, TextOutputListsSymbols)
+{
+    const RunResult r = Execute(kQuery, {"--cpu-dump", kFixtures + "pentium3-coppermine.txt", "--cpu", "0"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("0x1003 SI_VENDOR_STRING"), std::string::npos);
+    EXPECT_NE(r.out.find("0x0002 engine date                  2003/11/22"), std::string::npos);
+}
+
+TEST(Query, MissingEngineLibraryExitsWithOne)
+{
+    const fs::path dir = fs::temp_directory_path() / ("cq-alone-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path copy = dir / "corvane-query";
+    fs::copy_file(kQuery, copy, fs::copy_options::overwrite_existing);
+    const RunResult r = Execute(copy.string(), {}, {"LD_LIBRARY_PATH=" + dir.string()});
+    fs::remove_all(dir);
+    if (r.status == 0) GTEST_SKIP() << "libCorvane.so is installed on the system search path";
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("libCorvane.so"), std::string::npos);
+}
+
+}  // namespace
