@@ -26,7 +26,7 @@ struct VendorRow {
 };
 
 // clang-format off
-constexpr std::array<VendorRow, 10> kVendors = {{
+constexpr std::array<VendorRow, 11> kVendors = {{
     {"GenuineIntel", 1,  "Intel"},
     {"AuthenticAMD", 2,  "AMD"},
     {"GenuineTMx86", 3,  "Transmeta"},
@@ -36,6 +36,7 @@ constexpr std::array<VendorRow, 10> kVendors = {{
     {"NexGenDriven", 9,  "NexGen"},
     {"UMC UMC UMC ", 7,  "UMC"},
     {"Geode By NSC", 11, "NSC"},
+    {"Geode by NSC", 11, "NSC"},   // what NSC Geode processors really report
     {"Compaq FX32!", 10, "Compaq"},
 }};
 

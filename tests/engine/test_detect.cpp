@@ -161,7 +161,7 @@ TEST(Detect, VendorTable)
     } cases[] = {
         {"GenuineIntel", 1, "Intel"},  {"AuthenticAMD", 2, "AMD"},   {"GenuineTMx86", 3, "Transmeta"},
         {"CyrixInstead", 4, "Cyrix"},  {"RiseRiseRise", 8, "Rise"},  {"NexGenDriven", 9, "NexGen"},
-        {"UMC UMC UMC ", 7, "UMC"},    {"Geode By NSC", 11, "NSC"},  {"Compaq FX32!", 10, "Compaq"},
+        {"UMC UMC UMC ", 7, "UMC"},    {"Geode By NSC", 11, "NSC"},  {"Geode by NSC", 11, "NSC"},  {"Compaq FX32!", 10, "Compaq"},
         {"HygonGenuine", 0, ""},       {"UMC UMC UMCx", 0, ""},
     };
     for (const Case& c : cases) {
