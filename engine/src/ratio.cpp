@@ -1,3 +1,88 @@
 #include "ratio.h"
 
-int UpdateClockRatio(CpuContext&, EngineEnv&) { return 0; }
+#include <array>
+#include <cstdint>
+
+#include "bits.h"
+#include "msr.h"
+#include "ratio_decode.h"
+#include "ratio_rows.h"
+
+namespace {
+
+using namespace ratio_rows;
+
+constexpr uint32_t kNone = 0;  // no register for this pair
+
+// Which registers go into the first pair (msr1) and the second pair (msr2).
+struct RegisterRow {
+    Range vendor;
+    Range family;
+    Range familyEx;
+    Range model;
+    Range stepping;
+    Range ratioClass;
+    Range fidVidControl;
+    uint32_t first;
+    uint32_t second;
+    bool platId;  // the second register's high word carries platformId
+};
+
+// First matching row wins.
+// clang-format off
+constexpr std::array<RegisterRow, 15> kRegisterRows = {{
+    // vendor     family  famEx  model    stepping class     fidVid first       second      platId
+    {Is(kIntel),  Is(6),  kAll,  Is(8),   kAll,    kAll,     kAll,  0x2A,       0x17,       true},
+    {Is(kIntel),  Is(6),  kAll,  Is(9),   kAll,    kAll,     kAll,  0x2A,       0x17,       false},
+    {Is(kIntel),  Is(6),  kAll,  Is(12),  kAll,    kAll,     kAll,  0x2A,       0x17,       false},
+    {Is(kIntel),  Is(6),  kAll,  kAll,    kAll,    kAll,     kAll,  0x2A,       kNone,      false},
+    {kAll,        kAll,   kAll,  kAll,    kAll,    {20, 23}, kAll,  0x2A,       kNone,      false},
+    {Is(kIntel),  Is(15), Is(0), kAll,    kAll,    kAll,     kAll,  0x2A,       0x2C,       false},
+    {Is(kAmd),    Is(15), kAll,  kAll,    kAll,    kAll,     Is(1), 0xC0010015, 0xC0010042, false},
+    {Is(kAmd),    Is(15), kAll,  kAll,    kAll,    kAll,     kAll,  0xC0010015, kNone,      false},
+    {Is(kAmd),    Is(5),  kAll,  From(8), kAll,    kAll,     kAll,  0xC0000087, kNone,      false},
+    {Is(kAmd),    Is(6),  kAll,  UpTo(2), kAll,    kAll,     kAll,  0xC0010015, 0xC0010011, false},
+    {Is(kAmd),    Is(6),  kAll,  kAll,    kAll,    kAll,     Is(1), 0xC0010015, 0xC0010042, false},
+    {Is(kAmd),    Is(6),  kAll,  kAll,    kAll,    kAll,     kAll,  0xC0010015, kNone,      false},
+    {Is(kIdt),    Is(5),  kAll,  Is(9),   kAll,    kAll,     kAll,  0x10A,      0x147,      false},
+    {Is(kIdt),    Is(5),  kAll,  Is(8),   {7, 9},  kAll,     kAll,  0x10A,      0x147,      false},
+    {Is(kIdt),    Is(5),  kAll,  From(8), kAll,    kAll,     kAll,  0x10A,      kNone,      false},
+}};
+// clang-format on
+
+const RegisterRow* FindRegisterRow(const CpuContext& ctx)
+{
+    for (const RegisterRow& row : kRegisterRows) {
+        if (row.vendor.Holds(ctx.vendorCode) && row.family.Holds(ctx.family) &&
+            row.familyEx.Holds(ctx.familyEx) && row.model.Holds(ctx.model) &&
+            row.stepping.Holds(ctx.stepping) && row.ratioClass.Holds(ctx.ratioClass) &&
+            row.fidVidControl.Holds(ctx.fidVidControl)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+void ReadRegisters(CpuContext& ctx, EngineEnv& env)
+{
+    const RegisterRow* row = FindRegisterRow(ctx);
+    if (row == nullptr) return;
+    if (row->first != kNone) ReadMsr(env, row->first, &ctx.msr1Lo, &ctx.msr1Hi);
+    if (row->second != kNone) ReadMsr(env, row->second, &ctx.msr2Lo, &ctx.msr2Hi);
+    if (row->platId) ctx.platformId = static_cast<int>(bits(ctx.msr2Hi, 20, 18));
+}
+
+}  // namespace
+
+int UpdateClockRatio(CpuContext& ctx, EngineEnv& env)
+{
+    // Without model-specific registers there is nothing to read; all stays unknown.
+    if (!ctx.hasMsr) return 0;
+
+    ReadRegisters(ctx, env);
+    DecodeL2Speed(ctx);
+    if (ctx.msr1Lo != 0 || ctx.msr2Lo != 0) DecodeMultiplier(ctx);
+    if (ctx.vendorCode == kTransmeta) ctx.origClock = ctx.longRunValues[1];
+    if (ctx.origClock > 0) ctx.overclockPercent = ctx.clockMhz / ctx.origClock * 100 - 100;
+    return 0;
+}
