@@ -54,6 +54,15 @@ RunResult Execute(const std::string& program, const std::vector<std::string>& ar
     return run;
 }
 
+// The number of the "string" member of one id in corvane-query's JSON.
+double ClockOf(const std::string& json, const std::string& id)
+{
+    const std::string key = "\"" + id + "\": {\"string\": \"";
+    const size_t at = json.find(key);
+    if (at == std::string::npos) return -1.0;
+    return std::stod(json.substr(at + key.size()));
+}
+
 const std::string kQuery = std::string(KESTRIX_BIN_DIR) + "/corvane-query";
 const std::string kFixtures = std::string(KESTRIX_FIXTURES_DIR) + "/dumps/";
 
@@ -101,8 +110,9 @@ TEST(Query, JsonOfAReplayedPentiumIII)
     // Both forms where an id has both.
     EXPECT_NE(r.out.find("\"0x1047\": {\"string\": \"FFFFFFFF\", \"text\": \"FFFFFFFF\", \"integer\": -1, \"rc\": 0}"),
               std::string::npos);
-    // The clock from the dump's simulated counter rate.
-    EXPECT_NE(r.out.find("\"0x1020\": {\"string\": \"933.00\""), std::string::npos);
+    // The clock from the dump's simulated counter rate (measured in real time, so
+    // allow for the instants between the counter readings).
+    EXPECT_NEAR(ClockOf(r.out, "0x1020"), 933.0, 5.0);
     // Refresh ids only on request.
     EXPECT_EQ(r.out.find("\"0x102A\""), std::string::npos);
     EXPECT_EQ(r.out.find("\"0x1200\""), std::string::npos);
@@ -111,7 +121,7 @@ TEST(Query, JsonOfAReplayedPentiumIII)
 
     const RunResult refresh = Execute(kQuery, {"--json", "--refresh", "--cpu-dump=" + kFixtures + "pentium3-coppermine.txt"});
     ASSERT_EQ(refresh.status, 0);
-    EXPECT_NE(refresh.out.find("\"0x102A\": {\"string\": \"933.00\""), std::string::npos);
+    EXPECT_NEAR(ClockOf(refresh.out, "0x102A"), 933.0, 5.0);
     EXPECT_NE(refresh.out.find("\"0x1068\": {\"integer\": 0, \"rc\": 0}"), std::string::npos);
 }
 
