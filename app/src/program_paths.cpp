@@ -1,0 +1,157 @@
+#include "program_paths.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr char kFolderName[] = "kestrix";
+constexpr char kDefaultSettingsName[] = "Kestrix.ini";
+
+QString EnvValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? QFile::decodeName(value) : QString();
+}
+
+QString Join(const QString& dir, const QString& name)
+{
+    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+}
+
+// Only absolute XDG values count; relative ones are to be ignored.
+QString XdgBase(const QString& value, const QString& home, const char* fallback)
+{
+    if (value.startsWith(QLatin1Char('/'))) return value;
+    if (home.isEmpty()) return {};
+    return Join(home, QString::fromLatin1(fallback));
+}
+
+bool WritableDir(const QString& dir)
+{
+    if (dir.isEmpty()) return false;
+    QByteArray native = QFile::encodeName(dir);
+    struct stat st {};
+    return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::faccessat(AT_FDCWD, native.constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+}  // namespace
+
+PathEnvironment PathEnvironment::FromProcess()
+{
+    PathEnvironment env;
+    env.home = EnvValue("HOME");
+    if (env.home.isEmpty()) {
+        std::vector<char> buffer(16384);
+        struct passwd pw {};
+        struct passwd* found = nullptr;
+        if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir) {
+            env.home = QFile::decodeName(found->pw_dir);
+        }
+    }
+    env.xdgConfigHome = EnvValue("XDG_CONFIG_HOME");
+    env.xdgCacheHome = EnvValue("XDG_CACHE_HOME");
+    env.xdgRuntimeDir = EnvValue("XDG_RUNTIME_DIR");
+    return env;
+}
+
+QString PathEnvironment::configDir() const
+{
+    QString base = XdgBase(xdgConfigHome, home, ".config");
+    return base.isEmpty() ? base : Join(base, QString::fromLatin1(kFolderName));
+}
+
+QString PathEnvironment::cacheDir() const
+{
+    QString base = XdgBase(xdgCacheHome, home, ".cache");
+    return base.isEmpty() ? base : Join(base, QString::fromLatin1(kFolderName));
+}
+
+QString ProgramPaths::tempTextPath() const
+{
+    return Join(tempDir, QStringLiteral("temp.txt"));
+}
+
+QString ProgramPaths::tempPngPath() const
+{
+    return Join(tempDir, QStringLiteral("temp.png"));
+}
+
+QString CurrentProgramFile()
+{
+    std::vector<char> buffer(4096);
+    for (;;) {
+        ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (n < 0) return {};
+        if (static_cast<std::size_t>(n) < buffer.size()) {
+            QString path = QFile::decodeName(QByteArray(buffer.data(), n));
+            // A program file replaced while running shows as "<path> (deleted)".
+            const QString deleted = QStringLiteral(" (deleted)");
+            if (path.endsWith(deleted) && !QFileInfo::exists(path)) path.chop(deleted.size());
+            return path;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+QString SettingsFileName(const QString& programFile)
+{
+    QString name = programFile.mid(programFile.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.isEmpty()) return QString::fromLatin1(kDefaultSettingsName);
+    // The extension is what follows the name's last dot; a leading dot starts no extension.
+    qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) name.truncate(dot);
+    return name + QStringLiteral(".ini");
+}
+
+ProgramPaths ResolveProgramPaths(const QString& programFile, const PathEnvironment& env)
+{
+    ProgramPaths paths;
+    paths.programFile = programFile;
+    if (!programFile.isEmpty()) paths.programDir = QFileInfo(programFile).absolutePath();
+    paths.programDirWritable = WritableDir(paths.programDir);
+    QString settingsName = SettingsFileName(programFile);
+    if (paths.programDirWritable) {
+        paths.settingsPath = Join(paths.programDir, settingsName);
+        paths.tempDir = paths.programDir;
+        return paths;
+    }
+    QString config = env.configDir();
+    QString cache = env.cacheDir();
+    // Without a home folder there is nowhere to keep anything: settings read as defaults
+    // and writes fail quietly.
+    if (!config.isEmpty()) {
+        MakePrivateDir(config);
+        paths.settingsPath = Join(config, settingsName);
+    }
+    if (!cache.isEmpty()) {
+        MakePrivateDir(cache);
+        paths.tempDir = cache;
+    }
+    return paths;
+}
+
+bool MakePrivateDir(const QString& dir)
+{
+    if (!dir.startsWith(QLatin1Char('/'))) return false;
+    QByteArray native = QFile::encodeName(dir);
+    // Every prefix ending before a "/", then the whole path.
+    for (qsizetype i = 1; i <= native.size(); ++i) {
+        if (i < native.size() && native[i] != '/') continue;
+        QByteArray part = native.left(i);
+        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}

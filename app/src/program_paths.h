@@ -1,0 +1,45 @@
+// Where the program finds its files: its own folder (help documents), the settings file
+// and the folder for "temp.txt" and "temp.png". A copy in a writable folder keeps them all
+// beside itself; an installed copy uses the XDG configuration and cache folders.
+#pragma once
+
+#include <QString>
+
+// The environment the paths depend on, injectable for tests.
+struct PathEnvironment {
+    QString home;           // $HOME (or the password database's entry)
+    QString xdgConfigHome;  // $XDG_CONFIG_HOME; ignored unless absolute
+    QString xdgCacheHome;   // $XDG_CACHE_HOME; ignored unless absolute
+    QString xdgRuntimeDir;  // $XDG_RUNTIME_DIR; ignored unless absolute
+
+    static PathEnvironment FromProcess();
+
+    // "$XDG_CONFIG_HOME/kestrix" or "~/.config/kestrix"; likewise for the cache.
+    QString configDir() const;
+    QString cacheDir() const;
+};
+
+struct ProgramPaths {
+    QString programFile;   // full path of the program file
+    QString programDir;    // its folder, without a trailing "/"
+    QString settingsPath;  // the settings file
+    QString tempDir;       // where "temp.txt" and "temp.png" go
+    bool programDirWritable = false;
+
+    QString tempTextPath() const;  // tempDir + "/temp.txt"
+    QString tempPngPath() const;   // tempDir + "/temp.png"
+};
+
+// The running program's file, from /proc/self/exe; empty when it cannot be read.
+QString CurrentProgramFile();
+
+// The settings file's name: the program file's name with its extension replaced by
+// ".ini", or ".ini" appended when it has none ("Kestrix" gives "Kestrix.ini").
+QString SettingsFileName(const QString& programFile);
+
+// Resolves the paths for `programFile`. When its folder is not writable the XDG folders
+// are chosen and created (private to the user) if missing.
+ProgramPaths ResolveProgramPaths(const QString& programFile, const PathEnvironment& env);
+
+// Creates `dir` and its missing parents, new ones readable by the user only.
+bool MakePrivateDir(const QString& dir);

@@ -1,0 +1,378 @@
+// Profile (INI) reader and writer with the semantics of the Windows profile functions.
+#include "platform/profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string_view TrimRight(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    return TrimRight(s);
+}
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    }
+    return true;
+}
+
+// A value in matching quotes loses them, as the Windows reader does.
+std::string_view StripQuotes(std::string_view v)
+{
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        return v.substr(1, v.size() - 2);
+    }
+    return v;
+}
+
+// A value is a C string on one line: it ends at a line break or a NUL.
+std::string_view CutAtLineBreak(std::string_view v)
+{
+    return v.substr(0, v.find_first_of("\r\n", 0, 3));
+}
+
+enum class LineKind { Other, Section, Key };
+
+struct Line {
+    std::size_t begin = 0;       // first byte
+    std::size_t contentEnd = 0;  // first byte of the line end
+    std::size_t end = 0;         // first byte after the line end
+    LineKind kind = LineKind::Other;
+    std::string_view name;   // section or key name, trimmed
+    std::string_view value;  // key value, trimmed
+    bool blank = false;
+};
+
+void Classify(std::string_view content, Line* line)
+{
+    std::string_view t = Trim(content);
+    line->blank = t.empty();
+    if (!t.empty() && t.front() == '[') {
+        std::size_t close = t.find(']');
+        if (close != std::string_view::npos) {
+            line->kind = LineKind::Section;
+            line->name = Trim(t.substr(1, close - 1));
+        }
+        return;
+    }
+    std::size_t eq = t.find('=');
+    if (eq == std::string_view::npos) return;
+    line->kind = LineKind::Key;
+    line->name = Trim(t.substr(0, eq));
+    line->value = Trim(t.substr(eq + 1));
+}
+
+// Lines end in "\n" or "\r\n"; the last one may have no end.
+std::vector<Line> SplitLines(std::string_view text)
+{
+    std::vector<Line> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        Line line;
+        line.begin = pos;
+        std::size_t nl = text.find('\n', pos);
+        if (nl == std::string_view::npos) {
+            line.contentEnd = line.end = text.size();
+        } else {
+            line.end = nl + 1;
+            line.contentEnd = (nl > pos && text[nl - 1] == '\r') ? nl - 1 : nl;
+        }
+        std::string_view content = text.substr(line.begin, line.contentEnd - line.begin);
+        // A file saved as UTF-8 by some editors starts with a byte order mark.
+        if (line.begin == 0 && content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
+        Classify(content, &line);
+        lines.push_back(line);
+        pos = line.end;
+    }
+    return lines;
+}
+
+// Lines [header + 1, end) belong to the section whose header is line `header`.
+struct SectionSpan {
+    std::size_t header = 0;
+    std::size_t end = 0;
+};
+
+std::optional<SectionSpan> FindSection(const std::vector<Line>& lines, std::string_view name)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind != LineKind::Section || !EqualNoCase(lines[i].name, name)) continue;
+        SectionSpan span{i, i + 1};
+        while (span.end < lines.size() && lines[span.end].kind != LineKind::Section) ++span.end;
+        return span;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> FindKey(const std::vector<Line>& lines, const SectionSpan& span,
+                                   std::string_view key)
+{
+    for (std::size_t i = span.header + 1; i < span.end; ++i) {
+        if (lines[i].kind == LineKind::Key && EqualNoCase(lines[i].name, key)) return i;
+    }
+    return std::nullopt;
+}
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+ReadStatus ReadWholeFile(const std::string& path, std::string* text)
+{
+    text->clear();
+    // Non-blocking, so a FIFO in the settings file's place cannot hang the program.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Failed;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return ReadStatus::Failed;
+    }
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return ReadStatus::Failed;
+        }
+        if (n == 0) break;
+        text->append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReadStatus::Ok;
+}
+
+mode_t CurrentUmask()
+{
+    // Read without changing it: umask() itself can only be queried by setting it.
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f)) {
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        }
+        std::fclose(f);
+        if (found) return static_cast<mode_t>(mask & 0777);
+    }
+    return 022;
+}
+
+bool WriteAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Writes `content` to a temporary file beside `path` and renames it over `path`, keeping
+// the old file's permissions and owner.
+bool ReplaceFile(const std::string& path, std::string_view content)
+{
+    std::string target = path;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // Replace the file the link points to, not the link.
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (!real) return false;
+        target = real;
+        std::free(real);
+    }
+    bool existed = ::stat(target.c_str(), &st) == 0;
+    if (existed &&
+        (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)) {
+        return false;  // a read-only settings file stays as it is
+    }
+    mode_t mode = existed ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
+
+    std::size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = folder + "." + base + ".XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+
+    if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+        (void)!::fchown(fd, st.st_uid, st.st_gid);  // best effort; needs privileges
+    }
+    bool ok = ::fchmod(fd, mode) == 0;
+    ok = ok && WriteAll(fd, content);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable; failing here does not undo the write.
+    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool ValidSectionName(std::string_view name)
+{
+    return !name.empty() && name.find_first_of("]\r\n", 0, 4) == std::string_view::npos;
+}
+
+bool ValidKeyName(std::string_view name)
+{
+    return !name.empty() && name.front() != '[' &&
+           name.find_first_of("=\r\n", 0, 4) == std::string_view::npos;
+}
+
+std::string_view Slice(std::string_view text, std::size_t from, std::size_t to)
+{
+    return text.substr(from, to - from);
+}
+
+}  // namespace
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, const std::string& path,
+                                    std::size_t bufferSize)
+{
+    std::string text;
+    std::string_view value = TrimRight(defaultValue);
+    section = Trim(section);
+    key = Trim(key);
+    if (!section.empty() && !key.empty() && !path.empty() &&
+        ReadWholeFile(path, &text) == ReadStatus::Ok) {
+        std::vector<Line> lines = SplitLines(text);
+        if (auto span = FindSection(lines, section)) {
+            if (auto k = FindKey(lines, *span, key)) value = StripQuotes(lines[*k].value);
+        }
+    }
+    value = value.substr(0, value.find('\0'));
+    if (bufferSize == 0) return {};
+    return std::string(value.substr(0, bufferSize - 1));
+}
+
+std::size_t GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, char* buffer,
+                                    std::size_t bufferSize, const std::string& path)
+{
+    if (!buffer || bufferSize == 0) return 0;
+    std::string value = GetPrivateProfileString(section, key, defaultValue, path, bufferSize);
+    std::memcpy(buffer, value.data(), value.size());
+    buffer[value.size()] = '\0';
+    return value.size();
+}
+
+bool WritePrivateProfileString(std::string_view section, std::optional<std::string_view> key,
+                               std::optional<std::string_view> value, const std::string& path)
+{
+    section = Trim(section);
+    if (path.empty() || !ValidSectionName(section)) return false;
+    if (key) {
+        key = Trim(*key);
+        if (!ValidKeyName(*key)) return false;
+    }
+
+    std::string text;
+    ReadStatus status = ReadWholeFile(path, &text);
+    if (status == ReadStatus::Failed) return false;  // never overwrite what cannot be read
+    std::vector<Line> lines = SplitLines(text);
+    std::optional<SectionSpan> span = FindSection(lines, section);
+    std::string_view all = text;
+    std::string out;
+
+    if (!key || !value) {
+        // Deleting: the section's lines, or the key's line; nothing to do when absent.
+        std::size_t from = 0, to = 0;
+        if (!span) return true;
+        if (!key) {
+            from = lines[span->header].begin;
+            to = span->end < lines.size() ? lines[span->end].begin : text.size();
+        } else {
+            std::optional<std::size_t> k = FindKey(lines, *span, *key);
+            if (!k) return true;
+            from = lines[*k].begin;
+            to = lines[*k].end;
+        }
+        out.append(Slice(all, 0, from)).append(Slice(all, to, text.size()));
+    } else {
+        std::string_view v = CutAtLineBreak(*value);
+        std::optional<std::size_t> k = span ? FindKey(lines, *span, *key) : std::nullopt;
+        if (k) {
+            // Keep the key's spelling and the line's end; replace the rest.
+            const Line& line = lines[*k];
+            out.append(Slice(all, 0, line.begin));
+            out.append(line.name).append("=").append(v);
+            out.append(Slice(all, line.contentEnd, text.size()));
+        } else if (span) {
+            // After the section's last non-blank line, so blank lines before the next
+            // section stay where they are.
+            std::size_t last = span->header;
+            for (std::size_t i = span->header + 1; i < span->end; ++i) {
+                if (!lines[i].blank) last = i;
+            }
+            const Line& line = lines[last];
+            out.append(Slice(all, 0, line.end));
+            if (line.end == line.contentEnd) out.append("\r\n");
+            out.append(*key).append("=").append(v).append("\r\n");
+            out.append(Slice(all, line.end, text.size()));
+        } else {
+            out = text;
+            if (!out.empty() && out.back() != '\n') out.append("\r\n");
+            out.append("[").append(section).append("]\r\n");
+            out.append(*key).append("=").append(v).append("\r\n");
+        }
+    }
+
+    if (status == ReadStatus::Ok && out == text) return true;
+    return ReplaceFile(path, out);
+}
+
+int Atoi(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // Accumulate the magnitude, capped just past the largest value that fits.
+    const long long cap = static_cast<long long>(INT_MAX) + 1;
+    long long magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > cap) magnitude = cap;
+    }
+    if (negative) return static_cast<int>(-magnitude);  // -cap is INT_MIN
+    return magnitude > INT_MAX ? INT_MAX : static_cast<int>(magnitude);
+}

@@ -1,0 +1,219 @@
+// Where the settings file and the temporary files go.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "program_paths.h"
+#include "settings.h"
+#include "test_settings_files.h"
+
+namespace {
+
+struct NameCase {
+    const char* programFile;
+    const char* settingsName;
+};
+
+// clang-format off
+const NameCase kNameCases[] = {
+    {"/opt/kestrix-2.3.1/bin/Kestrix",  "Kestrix.ini"},
+    {"/a.b/c.d/kestrix.bin",            "kestrix.ini"},
+    {"/x/Kestrix.exe",                  "Kestrix.ini"},
+    {"/x/a.b.c",                        "a.b.ini"},
+    {"/x/Kestrix.",                     "Kestrix.ini"},
+    {"/x.y/.kestrix",                   ".kestrix.ini"},
+    {"Kestrix",                         "Kestrix.ini"},
+    {"",                                "Kestrix.ini"},
+};
+// clang-format on
+
+TEST(ProgramPaths, SettingsNameFollowsTheProgramFile)
+{
+    for (const NameCase& c : kNameCases) {
+        SCOPED_TRACE(c.programFile);
+        EXPECT_EQ(SettingsFileName(c.programFile), QString(c.settingsName));
+    }
+}
+
+class ProgramPathsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        env_.home = dir_.filePath("home");
+        env_.xdgConfigHome = dir_.filePath("config");
+        env_.xdgCacheHome = dir_.filePath("cache");
+        ASSERT_TRUE(QDir().mkpath(env_.home));
+    }
+    QString At(const QString& relative) const { return dir_.filePath(relative); }
+
+    QTemporaryDir dir_;
+    PathEnvironment env_;
+};
+
+TEST_F(ProgramPathsTest, WritableProgramFolderKeepsEverythingBesideTheProgram)
+{
+    QString folder = At("kestrix-2.3.1/bin.d");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ProgramPaths paths = ResolveProgramPaths(folder + "/Kestrix", env_);
+    EXPECT_TRUE(paths.programDirWritable);
+    EXPECT_EQ(paths.programFile, folder + "/Kestrix");
+    EXPECT_EQ(paths.programDir, folder);
+    EXPECT_EQ(paths.settingsPath, folder + "/Kestrix.ini");
+    EXPECT_EQ(paths.tempDir, folder);
+    EXPECT_EQ(paths.tempTextPath(), folder + "/temp.txt");
+    EXPECT_EQ(paths.tempPngPath(), folder + "/temp.png");
+    // Nothing is created in the XDG folders.
+    EXPECT_FALSE(QFileInfo::exists(env_.xdgConfigHome));
+    EXPECT_FALSE(QFileInfo::exists(env_.xdgCacheHome));
+}
+
+void ExpectXdgLayout(const ProgramPaths& paths, const QString& configDir, const QString& cacheDir)
+{
+    EXPECT_FALSE(paths.programDirWritable);
+    EXPECT_EQ(paths.settingsPath, configDir + "/Kestrix.ini");
+    EXPECT_EQ(paths.tempDir, cacheDir);
+    EXPECT_EQ(paths.tempTextPath(), cacheDir + "/temp.txt");
+    EXPECT_TRUE(QFileInfo(configDir).isDir());
+    EXPECT_TRUE(QFileInfo(cacheDir).isDir());
+    EXPECT_EQ(ModeOf(Native(configDir)), 0700u);
+    EXPECT_EQ(ModeOf(Native(cacheDir)), 0700u);
+}
+
+TEST_F(ProgramPathsTest, UnwritableProgramFolderUsesXdgFolders)
+{
+    // A "folder" that is a regular file cannot be written, even by root.
+    WriteBytes(Native(At("opt.d")), "x");
+    ProgramPaths paths = ResolveProgramPaths(At("opt.d/Kestrix"), env_);
+    EXPECT_EQ(paths.programDir, At("opt.d"));  // help documents are still looked for there
+    ExpectXdgLayout(paths, At("config/kestrix"), At("cache/kestrix"));
+    // The settings then work in the new place.
+    Settings settings(paths.settingsPath);
+    ASSERT_TRUE(settings.setEnglish(true));
+    EXPECT_TRUE(Settings(paths.settingsPath).english());
+}
+
+TEST_F(ProgramPathsTest, ReadOnlyProgramFolderUsesXdgFolders)
+{
+    QString folder = At("installed");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    bool blocked = ReadOnlyFolderBlocksWrites(Native(folder));
+    ProgramPaths paths = ResolveProgramPaths(folder + "/Kestrix", env_);
+    ::chmod(Native(folder).c_str(), 0700);
+    if (!blocked) GTEST_SKIP() << "permissions do not stop this user (root)";
+    ExpectXdgLayout(paths, At("config/kestrix"), At("cache/kestrix"));
+}
+
+TEST_F(ProgramPathsTest, XdgFallsBackToHomeAndIgnoresRelativeValues)
+{
+    WriteBytes(Native(At("opt.d")), "x");
+    struct Case {
+        const char* name;
+        QString config;
+        QString cache;
+    };
+    for (const Case& c : {Case{"unset", QString(), QString()},
+                          Case{"relative", QString("rel/config"), QString("rel/cache")}}) {
+        SCOPED_TRACE(c.name);
+        PathEnvironment env = env_;
+        env.xdgConfigHome = c.config;
+        env.xdgCacheHome = c.cache;
+        ProgramPaths paths = ResolveProgramPaths(At("opt.d/Kestrix"), env);
+        ExpectXdgLayout(paths, env.home + "/.config/kestrix", env.home + "/.cache/kestrix");
+    }
+}
+
+TEST_F(ProgramPathsTest, ExistingConfigFolderIsLeftAlone)
+{
+    QString config = At("config/kestrix");
+    ASSERT_TRUE(QDir().mkpath(config));
+    ::chmod(Native(config).c_str(), 0755);
+    WriteBytes(Native(config + "/Kestrix.ini"), "[Setting]\r\nLanguage=en\r\n");
+    WriteBytes(Native(At("opt.d")), "x");
+    ProgramPaths paths = ResolveProgramPaths(At("opt.d/Kestrix"), env_);
+    EXPECT_EQ(ModeOf(Native(config)), 0755u);
+    EXPECT_TRUE(Settings(paths.settingsPath).english());
+}
+
+TEST_F(ProgramPathsTest, NoHomeMeansDefaultsOnly)
+{
+    PathEnvironment env;  // nothing known
+    ProgramPaths paths = ResolveProgramPaths(QString(), env);
+    EXPECT_FALSE(paths.programDirWritable);
+    EXPECT_TRUE(paths.settingsPath.isEmpty());
+    EXPECT_TRUE(paths.tempDir.isEmpty());
+    Settings settings(paths.settingsPath);
+    EXPECT_FALSE(settings.setTopMost(false));
+    EXPECT_TRUE(settings.topMost());
+}
+
+TEST_F(ProgramPathsTest, MakePrivateDirCreatesMissingLevelsOnly)
+{
+    ASSERT_TRUE(QDir().mkpath(At("a")));
+    ::chmod(Native(At("a")).c_str(), 0751);
+    EXPECT_TRUE(MakePrivateDir(At("a/b/c")));
+    EXPECT_EQ(ModeOf(Native(At("a"))), 0751u);
+    EXPECT_EQ(ModeOf(Native(At("a/b"))), 0700u);
+    EXPECT_EQ(ModeOf(Native(At("a/b/c"))), 0700u);
+    EXPECT_TRUE(MakePrivateDir(At("a/b/c")));  // already there
+    WriteBytes(Native(At("f")), "x");
+    EXPECT_FALSE(MakePrivateDir(At("f/g")));
+    EXPECT_FALSE(MakePrivateDir("relative/dir"));
+}
+
+TEST(ProgramPaths, CurrentProgramFileIsThisTest)
+{
+    QString file = CurrentProgramFile();
+    EXPECT_EQ(file, QFileInfo("/proc/self/exe").canonicalFilePath());
+    EXPECT_TRUE(file.endsWith("/test_settings")) << file.toStdString();
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv()
+    {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(ProgramPaths, EnvironmentFromProcess)
+{
+    ScopedEnv home("HOME", nullptr);
+    ScopedEnv config("XDG_CONFIG_HOME", "/srv/cfg");
+    ScopedEnv cache("XDG_CACHE_HOME", nullptr);
+    PathEnvironment env = PathEnvironment::FromProcess();
+    // Without $HOME the password database names the home folder.
+    struct passwd* pw = ::getpwuid(::geteuid());
+    ASSERT_NE(pw, nullptr);
+    EXPECT_EQ(env.home, QString::fromLocal8Bit(pw->pw_dir));
+    EXPECT_EQ(env.configDir(), "/srv/cfg/kestrix");
+    EXPECT_EQ(env.cacheDir(), env.home + "/.cache/kestrix");
+}
+
+}  // namespace
