@@ -1,0 +1,117 @@
+#include "ui/message_box.h"
+
+#include "ui/dialog_template.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace ui {
+
+namespace {
+
+// Module-wide: one hook and one record for the whole program.
+struct MessageState {
+    MessageHook hook;
+    std::vector<Message> shown;
+};
+
+MessageState g_messages;
+
+int firstAnswer(MessageButtons buttons)
+{
+    return buttons == MessageButtons::YesNo ? kIdYes : kIdOk;
+}
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int showBox(QWidget* owner, const Message& message)
+{
+    QMessageBox box(owner);
+    box.setWindowTitle(message.caption);
+    box.setTextFormat(Qt::PlainText);
+    QString text = message.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    box.setText(text);
+    box.setIcon(boxIcon(message.icon));
+    switch (message.buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return kIdYes;
+    case QMessageBox::No: return kIdNo;
+    case QMessageBox::Cancel: return kIdCancel;
+    case QMessageBox::Ok: return kIdOk;
+    default: break;
+    }
+    // Closed by Esc or the close box.
+    return message.buttons == MessageButtons::YesNo ? kIdNo
+           : message.buttons == MessageButtons::OkCancel ? kIdCancel
+                                                          : kIdOk;
+}
+
+}  // namespace
+
+bool messagesAreHeadless()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+int messageBox(QWidget* owner, const QString& text, const QString& caption,
+               MessageButtons buttons, MessageIcon icon)
+{
+    Message message{text, caption, buttons, icon};
+    if (g_messages.hook) {
+        g_messages.shown.push_back(message);
+        return g_messages.hook(message);
+    }
+    if (messagesAreHeadless()) {
+        g_messages.shown.push_back(message);
+        // Nobody can see a window here: the text goes to the terminal instead.
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+        return firstAnswer(buttons);
+    }
+    return showBox(owner, message);
+}
+
+MessageHook setMessageHook(MessageHook hook)
+{
+    MessageHook previous = std::move(g_messages.hook);
+    g_messages.hook = std::move(hook);
+    return previous;
+}
+
+const std::vector<Message>& shownMessages()
+{
+    return g_messages.shown;
+}
+
+void clearShownMessages()
+{
+    g_messages.shown.clear();
+}
+
+}  // namespace ui

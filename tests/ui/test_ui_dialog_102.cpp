@@ -1,0 +1,333 @@
+// The main window's template 102 built into widgets: every control with its kind,
+// text, alignment, state and pixel rectangle.
+#include "dialog_102.h"
+#include "ui/controls.h"
+#include "ui/dialog.h"
+#include "ui/menu.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+enum Kind { Label, Value, Combo, Group, Rule };
+enum Align { Left, Centre, Right, None };
+enum State : unsigned { Normal = 0, Hidden = 1, Disabled = 2 };
+
+struct Expected {
+    int id;
+    Kind kind;
+    const char* text;
+    int x, y, w, h;
+    Align align;
+    unsigned state;
+};
+
+// The main window's layout as the window is described, typed here on its own.
+// clang-format off
+const Expected kExpected[] = {
+    {  -1, Label, "CPU Name",          5,   8,  47,  8, Right,  Normal},
+    {1401, Value, "Edit",             54,   6, 126, 13, Centre, Normal},
+    {1083, Value, "Edit",            181,   6,  38, 13, Centre, Normal},
+    {  -1, Label, "um",              221,   8,  10,  8, Left,   Normal},
+    {1462, Combo, "",                232,   6,  36, 84, None,   Normal},
+    {  -1, Label, "Code Name",         5,  22,  47,  8, Right,  Normal},
+    {1428, Value, "Edit",             54,  20,  84, 12, Centre, Normal},
+    {  -1, Label, "Platform",        143,  22,  36,  8, Right,  Normal},
+    {1426, Value, "Edit",            181,  20,  86, 12, Centre, Normal},
+    {  -1, Label, "Vendor String",     0,  35,  52,  8, Right,  Normal},
+    {1414, Value, "Edit",             54,  33,  84, 12, Centre, Normal},
+    {  -1, Label, "CPU Type",        143,  35,  36,  8, Right,  Normal},
+    {1475, Value, "Edit",            181,  33,  86, 12, Centre, Normal},
+    {  -1, Label, "Name String",       5,  48,  47,  8, Right,  Normal},
+    {1402, Value, "Edit",             54,  46, 213, 12, Centre, Normal},
+    {  -1, Label, "Brand",            27,  61,  25,  8, Right,  Normal},
+    {1412, Value, "Edit",             54,  59,  18, 12, Centre, Normal},
+    {  -1, Label, "APIC",             80,  61,  20,  8, Right,  Normal},
+    {1413, Value, "Edit",            104,  59,  18, 12, Centre, Normal},
+    {  -1, Label, "Number",          127,  61,  31,  8, Right,  Normal},
+    {1444, Value, "Edit",            163,  59,  18, 12, Centre, Normal},
+    {  -1, Label, "Hyper-Threading", 182,  61,  65,  8, Right,  Normal},
+    {1461, Value, "Edit",            249,  59,  18, 12, Centre, Normal},
+    {  -1, Rule,  "",                  6,  73, 262,  1, None,   Normal},
+    {  -1, Label, "Family",            6,  80,  41,  8, Right,  Normal},
+    {  -1, Label, "Generation",        7,  91,  40,  8, Right,  Normal},
+    {  -1, Label, "Model",            68,  85,  25,  8, Right,  Normal},
+    {  -1, Label, "Stepping",        115,  85,  33,  8, Right,  Normal},
+    {  -1, Label, "FamilyEx",        170,  80,  33,  8, Right,  Normal},
+    {1415, Value, "Edit",             50,  77,  17, 12, Centre, Normal},
+    {1419, Value, "Edit",             96,  77,  17, 12, Centre, Normal},
+    {1421, Value, "Edit",            150,  77,  17, 12, Centre, Normal},
+    {1423, Value, "Edit",            206,  77,  17, 12, Centre, Normal},
+    {  -1, Label, "(Standard)",      225,  78,  43,  8, Left,   Normal},
+    {1416, Value, "Edit",             50,  90,  17, 12, Centre, Normal},
+    {1420, Value, "Edit",             96,  90,  17, 12, Centre, Normal},
+    {1422, Value, "Edit",            150,  90,  17, 12, Centre, Normal},
+    {1424, Value, "Edit",            206,  90,  17, 12, Centre, Hidden | Disabled},
+    {  -1, Label, "(Extended)",      225,  92,  43,  8, Left,   Normal},
+    {  -1, Group, "",                  6, 100, 156, 87, None,   Normal},
+    {  -1, Group, "",                166, 100, 102, 87, None,   Normal},
+    {  -1, Label, "Current",          70, 109,  33,  8, Centre, Normal},
+    {  -1, Label, "Original",        105, 109,  33,  8, Centre, Normal},
+    {1425, Label, "Memory",          169, 109,  43,  8, Right,  Normal},
+    {1456, Value, "Edit",            213, 107,  26, 12, Right,  Normal},
+    {  -1, Label, "MB",              241, 109,  21,  8, Left,   Normal},
+    {  -1, Label, "Internal Clock",    7, 122,  61,  8, Right,  Normal},
+    {1403, Value, "Edit",             70, 120,  34, 12, Right,  Normal},
+    {1400, Value, "Edit",            105, 120,  34, 12, Right,  Normal},
+    {  -1, Label, "MHz",             140, 122,  19,  8, Left,   Normal},
+    {1417, Label, "L1 I-Cache",      167, 122,  45,  8, Right,  Normal},
+    {1418, Value, "Edit",            213, 120,  26, 12, Right,  Normal},
+    {1439, Label, "KuOps",           241, 122,  21,  8, Left,   Normal},
+    {  -1, Label, "System Clock",      7, 135,  61,  8, Right,  Normal},
+    {1405, Value, "Edit",             70, 133,  34, 12, Right,  Normal},
+    {1404, Value, "Edit",            105, 133,  34, 12, Right,  Normal},
+    {  -1, Label, "MHz",             140, 135,  19,  8, Left,   Normal},
+    {  -1, Label, "L1 D-Cache",      167, 135,  45,  8, Right,  Normal},
+    {1429, Value, "Edit",            213, 133,  26, 12, Right,  Normal},
+    {  -1, Label, "KB",              241, 135,  21,  8, Left,   Normal},
+    {  -1, Label, "System Bus",        7, 148,  61,  8, Right,  Normal},
+    {1407, Value, "Edit",             70, 146,  34, 12, Right,  Normal},
+    {1406, Value, "Edit",            105, 146,  34, 12, Right,  Normal},
+    {  -1, Label, "MHz",             140, 148,  19,  8, Left,   Normal},
+    {  -1, Label, "L2 Cache",        167, 148,  45,  8, Right,  Normal},
+    {1430, Value, "Edit",            213, 146,  26, 12, Right,  Normal},
+    {  -1, Label, "KB",              241, 148,  21,  8, Left,   Normal},
+    {  -1, Label, "Multiplier",        7, 161,  61,  8, Right,  Normal},
+    {1409, Value, "Edit",             70, 159,  34, 12, Right,  Normal},
+    {1408, Value, "Edit",            105, 159,  34, 12, Right,  Normal},
+    {1432, Value, "Edit",            178, 159,  26, 12, Centre, Normal},
+    {1433, Value, "Edit",            205, 159,  34, 12, Right,  Normal},
+    {  -1, Label, "MHz",             241, 161,  21,  8, Left,   Normal},
+    {  -1, Label, "Over Clock",        7, 174,  61,  8, Right,  Normal},
+    {1411, Value, "Edit",             70, 172,  34, 12, Right,  Normal},
+    {  -1, Label, "%",               106, 174,   8,  8, Left,   Normal},
+    {1410, Value, "Edit",            114, 172,  25, 12, Centre, Normal},
+    {  -1, Label, "L3 Cache",        167, 174,  45,  8, Right,  Normal},
+    {1431, Value, "Edit",            213, 172,  26, 12, Right,  Normal},
+    {  -1, Label, "KB",              241, 174,  21,  8, Left,   Normal},
+    {1464, Label, "MMX",              12, 191,  17,  8, Left,   Disabled},
+    {1465, Label, "SSE",              33, 191,  15,  8, Left,   Disabled},
+    {1466, Label, "SSE2",             52, 191,  19,  8, Left,   Disabled},
+    {1474, Label, "SSE3",             75, 191,  19,  8, Left,   Disabled},
+    {1469, Label, "MMX+",             98, 191,  21,  8, Left,   Disabled},
+    {1467, Label, "3DNow!",          123, 191,  26,  8, Left,   Disabled},
+    {1468, Label, "3DNow!+",         153, 191,  34,  8, Left,   Disabled},
+    {1470, Label, "HTT",             189, 191,  18,  8, Left,   Disabled},
+    {1472, Label, "IA-64",           209, 191,  23,  8, Left,   Disabled},
+    {1471, Label, "AMD64",           235, 191,  26,  8, Left,   Disabled},
+    {1070, Value, "Windows",           6, 202, 262, 14, Centre, Normal},
+};
+// clang-format on
+
+// Base units measured here from the dialog's font: average letter width
+// (rounded the way the dialog manager rounds it) and the font height.
+struct Units {
+    int x, y;
+};
+
+Units measure(const QFont& font)
+{
+    QFontMetrics metrics(font);
+    const int width =
+        metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return Units{(width / 26 + 1) / 2, metrics.height()};
+}
+
+int scale(int value, int unit, int divisor)
+{
+    // Rounded to the nearest pixel, halves up (values here are never negative).
+    return (2 * value * unit + divisor) / (2 * divisor);
+}
+
+QRect expectedRect(const Expected& e, Units u)
+{
+    return QRect(scale(e.x, u.x, 4), scale(e.y, u.y, 8), scale(e.w, u.x, 4), scale(e.h, u.y, 8));
+}
+
+std::string describe(const Expected& e)
+{
+    return std::to_string(e.id) + " \"" + e.text + "\" at " + std::to_string(e.x) + "," +
+           std::to_string(e.y);
+}
+
+// The control an expected row names: by id, or for unnamed ones the widget with
+// that text at that place.
+QWidget* findControl(const ui::Dialog& dialog, const Expected& e, const QRect& rect)
+{
+    if (e.id != -1) return dialog.control(e.id);
+    for (int i = 0; i < dialog.controlCount(); ++i) {
+        QWidget* widget = dialog.controlAt(i);
+        if (widget->geometry() != rect) continue;
+        if (auto* label = qobject_cast<QLabel*>(widget); label && label->text() == e.text) {
+            return widget;
+        }
+        if (auto* group = qobject_cast<QGroupBox*>(widget); group && group->title() == e.text) {
+            return widget;
+        }
+        if (e.kind == Rule && qobject_cast<QFrame*>(widget) &&
+            static_cast<QFrame*>(widget)->frameShape() == QFrame::HLine) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+Qt::Alignment horizontal(Align align)
+{
+    switch (align) {
+    case Left: return Qt::AlignLeft;
+    case Centre: return Qt::AlignHCenter;
+    case Right: return Qt::AlignRight;
+    case None: break;
+    }
+    return {};
+}
+
+class MainTemplate : public testing::Test {
+protected:
+    ui::Dialog dialog{kDialog102};
+    Units units = measure(dialog.font());
+};
+
+TEST_F(MainTemplate, EveryControlHasItsKindTextAlignmentStateAndPlace)
+{
+    EXPECT_EQ(dialog.controlCount(), static_cast<int>(std::size(kExpected)));
+    for (const Expected& e : kExpected) {
+        SCOPED_TRACE(describe(e));
+        const QRect rect = expectedRect(e, units);
+        QWidget* widget = findControl(dialog, e, rect);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->isHidden(), (e.state & Hidden) != 0);
+        EXPECT_EQ(widget->isEnabled(), (e.state & Disabled) == 0);
+        switch (e.kind) {
+        case Label:
+        case Value: {
+            auto* label = qobject_cast<QLabel*>(widget);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), e.text);
+            EXPECT_EQ(label->geometry(), rect);
+            EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, horizontal(e.align));
+            if (e.kind == Value) {
+                EXPECT_EQ(label->frameShape(), QFrame::Panel);
+                EXPECT_EQ(label->frameShadow(), QFrame::Sunken);
+                EXPECT_TRUE(label->alignment() & Qt::AlignVCenter);
+            } else {
+                EXPECT_EQ(label->frameShape(), QFrame::NoFrame);
+            }
+            break;
+        }
+        case Combo: {
+            auto* combo = qobject_cast<ui::ComboBox*>(widget);
+            ASSERT_NE(combo, nullptr);
+            EXPECT_TRUE(combo->isSorted());
+            EXPECT_FALSE(combo->isEditable());
+            // The template's height is that of the dropped list.
+            EXPECT_EQ(combo->x(), rect.x());
+            EXPECT_EQ(combo->y(), rect.y());
+            EXPECT_EQ(combo->width(), rect.width());
+            EXPECT_LE(combo->height(), rect.height());
+            EXPECT_GT(combo->maxVisibleItems(), 1);
+            break;
+        }
+        case Group:
+            ASSERT_NE(qobject_cast<QGroupBox*>(widget), nullptr);
+            EXPECT_EQ(widget->geometry(), rect);
+            break;
+        case Rule:
+            EXPECT_EQ(widget->geometry(), rect);
+            break;
+        }
+    }
+}
+
+TEST_F(MainTemplate, WindowIsAboutFourHundredEightyByThreeHundredNinetyAndFixed)
+{
+    EXPECT_EQ(dialog.windowTitle(), "Kestrix");
+    const QSize client = dialog.client()->size();
+    EXPECT_EQ(client, QSize(scale(274, units.x, 4), scale(222, units.y, 8)));
+    // 10 points at 96 dots per inch: close to 480 x 390 whatever the exact font.
+    EXPECT_NEAR(client.width(), 480, 48);
+    EXPECT_NEAR(client.height(), 390, 39);
+
+    dialog.layout()->activate();
+    ASSERT_NE(dialog.menu(), nullptr);
+    const QMenuBar* bar = dialog.menu()->bar();
+    EXPECT_GT(bar->height(), 0);
+    EXPECT_EQ(bar->geometry().bottom() + 1, dialog.client()->y());
+    EXPECT_EQ(dialog.size(), QSize(client.width(), client.height() + bar->height()));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(dialog.windowFlags() & Qt::WindowType_Mask, Qt::Window);
+}
+
+TEST_F(MainTemplate, ControlsAreReachedByNumberWithTheirTypes)
+{
+    EXPECT_NE(dialog.label(1401), nullptr);
+    EXPECT_NE(dialog.comboBox(1462), nullptr);
+    EXPECT_EQ(dialog.comboBox(1401), nullptr);  // a value box is no list
+    EXPECT_EQ(dialog.label(1462), nullptr);
+    EXPECT_EQ(dialog.control(9999), nullptr);
+    EXPECT_EQ(dialog.control(-1), nullptr);
+
+    EXPECT_TRUE(dialog.setText(1401, "Pentium 4"));
+    EXPECT_EQ(dialog.text(1401), "Pentium 4");
+    EXPECT_FALSE(dialog.setText(9999, "x"));
+    EXPECT_EQ(dialog.text(9999), "");
+
+    EXPECT_FALSE(dialog.isControlEnabled(1464));
+    EXPECT_TRUE(dialog.enableControl(1464, true));
+    EXPECT_TRUE(dialog.isControlEnabled(1464));
+    EXPECT_FALSE(dialog.isControlVisible(1424));
+    EXPECT_TRUE(dialog.showControl(1424, true));
+    EXPECT_TRUE(dialog.isControlVisible(1424));
+    EXPECT_TRUE(dialog.showControl(1401, false));
+    EXPECT_FALSE(dialog.isControlVisible(1401));
+}
+
+TEST_F(MainTemplate, SortedProcessorListKeepsPaddedNumbersInOrder)
+{
+    ui::ComboBox* list = dialog.comboBox(1462);
+    ASSERT_NE(list, nullptr);
+    // Added in an order that a list without sorting would keep.
+    for (int k : {10, 3, 1, 9, 2}) list->addString(QString::asprintf("CPU%2d", k));
+    const QStringList expected{"CPU 1", "CPU 2", "CPU 3", "CPU 9", "CPU10"};
+    ASSERT_EQ(list->count(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(list->lbText(i), expected[i]);
+    EXPECT_TRUE(list->setCurSel(4));
+    EXPECT_EQ(dialog.text(1462), "CPU10");
+    list->resetContent();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(list->curSel(), -1);
+}
+
+TEST_F(MainTemplate, DataExchangeMovesTextsBothWays)
+{
+    QString name = "Athlon 64";
+    QString windows = "Linux 6.1";
+    dialog.bindText(1401, &name);
+    dialog.bindText(1070, &windows);
+
+    dialog.updateData(false);
+    EXPECT_EQ(dialog.text(1401), "Athlon 64");
+    EXPECT_EQ(dialog.text(1070), "Linux 6.1");
+    EXPECT_EQ(dialog.text(1402), "Edit");  // not bound, untouched
+
+    dialog.setText(1401, "Opteron");
+    dialog.setText(1070, "");
+    dialog.updateData(true);
+    EXPECT_EQ(name, "Opteron");
+    EXPECT_EQ(windows, "");
+}
+
+}  // namespace
