@@ -1,0 +1,627 @@
+// Writes SupportCPUList.html: every processor the engine's naming tables can name.
+//
+// The tables are private to their files, so this runs the naming routines
+// themselves over a sweep of contexts (vendor, family, model, stepping and the
+// other values the rows test) and keeps each distinct (vendor, name, platform,
+// process rule) with the signatures and conditions that produce it.
+//
+// Usage: gen_support_cpu_list OUTPUT.html
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "cpu_context.h"
+#include "naming.h"
+
+namespace {
+
+// Values swept besides family, model and stepping. Each has a fixed list of
+// values; a sweep run walks some of them.
+enum Dim : int {
+    kCpuType,
+    kBrandId,
+    kL2,
+    kL3,
+    kLogical,
+    kFidVid,
+    kPlatformId,
+    kOrigSystemClock,
+    kTm2,
+    kFamilyEx,
+    kNameString,
+    kDimCount,
+};
+
+struct DimValue {
+    double number;
+    const char* text;  // the name string for kNameString
+    const char* label;
+};
+
+struct DimInfo {
+    const char* label;
+    std::vector<DimValue> values;
+};
+
+// clang-format off
+constexpr const char* kBrandHex[32] = {
+    "00", "01", "02", "03", "04", "05", "06", "07", "08", "09", "0A", "0B", "0C", "0D", "0E", "0F",
+    "10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "1A", "1B", "1C", "1D", "1E", "1F",
+};
+// clang-format on
+
+std::vector<DimInfo> MakeDims()
+{
+    std::vector<DimInfo> dims(kDimCount);
+    dims[kCpuType] = {"processor type", {{0, "", "OEM"}, {1, "", "OverDrive"}}};
+    dims[kBrandId].label = "brand ID";
+    for (int i = 0; i < 32; ++i) dims[kBrandId].values.push_back({double(i), "", kBrandHex[i]});
+    dims[kL2] = {"L2",
+                 {{-1, "", "unknown"},
+                  {0, "", "none"},
+                  {64, "", "64 KB"},
+                  {128, "", "128 KB"},
+                  {256, "", "256 KB"},
+                  {512, "", "512 KB"},
+                  {1024, "", "1 MB"},
+                  {2048, "", "2 MB"}}};
+    dims[kL3] = {"L3", {{-1, "", "none"}, {2048, "", "2 MB"}}};
+    dims[kLogical] = {"logical processors", {{1, "", "1"}, {2, "", "2 or more"}}};
+    dims[kFidVid] = {"FID/VID control", {{0, "", "no"}, {1, "", "yes"}}};
+    dims[kPlatformId] = {"platform ID", {{0, "", "even"}, {1, "", "odd"}}};
+    dims[kOrigSystemClock] = {"system clock", {{-1, "", "unknown"}, {133.3, "", "133 MHz"}}};
+    dims[kTm2] = {"Thermal Monitor 2", {{0, "", "no"}, {1, "", "yes"}}};
+    dims[kFamilyEx] = {"extended family", {{0, "", "00"}, {1, "", "01"}, {2, "", "02"}}};
+    dims[kNameString] = {"brand string",
+                         {{0, "", "other"},
+                          {0, "MP", "\"MP\""},
+                          {0, "3120", "\"3120\""},
+                          {0, "3200", "\"3200\""},
+                          {0, "5400", "\"5400\""},
+                          {0, "5500", "\"5500\""},
+                          {0, "5600", "\"5600\""},
+                          {0, "5800", "\"5800\""},
+                          {0, "8300", "\"8300\""},
+                          {0, "8600", "\"8600\""},
+                          {0, "8620", "\"8620\""}}};
+    return dims;
+}
+
+void ApplyDim(CpuContext& ctx, int dim, const DimValue& v)
+{
+    const int n = static_cast<int>(v.number);
+    switch (dim) {
+        case kCpuType:
+            ctx.cpuType = n;
+            break;
+        case kBrandId:
+            ctx.brandId = n;
+            break;
+        case kL2:
+            ctx.l2Cache = n;
+            break;
+        case kL3:
+            ctx.l3Cache = n;
+            break;
+        case kLogical:
+            ctx.logicalCount = n;
+            break;
+        case kFidVid:
+            ctx.fidVidControl = n;
+            break;
+        case kPlatformId:
+            ctx.platformId = n;
+            break;
+        case kOrigSystemClock:
+            ctx.origSystemClock = v.number;
+            break;
+        case kTm2:
+            ctx.featureEcx = n ? (1u << 8) : 0u;
+            break;
+        case kFamilyEx:
+            ctx.familyEx = n;
+            break;
+        case kNameString:
+            SetText(ctx.nameString, v.text);
+            break;
+        default:
+            break;
+    }
+}
+
+// One sweep: a vendor, its naming routine, the families and the values walked.
+// A dimension's list holds indexes into its values; an empty list is not walked.
+struct Run {
+    int vendorCode;
+    const char* vendorName;  // short name before naming (VIA rows change it)
+    void (*name)(CpuContext&);
+    int familyFrom;
+    int familyTo;
+    std::array<std::vector<int>, kDimCount> walk;
+};
+
+std::vector<int> All(const std::vector<DimInfo>& dims, int dim)
+{
+    std::vector<int> idx(dims[dim].values.size());
+    for (size_t i = 0; i < idx.size(); ++i) idx[i] = static_cast<int>(i);
+    return idx;
+}
+
+std::vector<int> NameStrings(std::initializer_list<const char*> texts,
+                             const std::vector<DimInfo>& dims)
+{
+    std::vector<int> idx;
+    for (const char* t : texts) {
+        for (size_t i = 0; i < dims[kNameString].values.size(); ++i) {
+            if (std::strcmp(dims[kNameString].values[i].text, t) == 0) {
+                idx.push_back(static_cast<int>(i));
+            }
+        }
+    }
+    return idx;
+}
+
+std::vector<Run> MakeRuns(const std::vector<DimInfo>& d)
+{
+    using Texts = std::initializer_list<const char*>;
+    std::vector<Run> runs;
+    auto add = [&](int code, const char* vendor, void (*fn)(CpuContext&), int from, int to,
+                   std::initializer_list<int> dims, Texts nameStrings = {}) {
+        Run run{code, vendor, fn, from, to, {}};
+        for (int dim : dims) run.walk[dim] = All(d, dim);
+        if (nameStrings.size() != 0) run.walk[kNameString] = NameStrings(nameStrings, d);
+        runs.push_back(run);
+    };
+    // Intel: families 3 to 14, then family 15 with the values its rows test.
+    add(1, "Intel", NameIntel, 3, 14, {kCpuType, kBrandId, kL2, kPlatformId});
+    add(1, "Intel", NameIntel, 15, 15,
+        {kCpuType, kBrandId, kL2, kL3, kLogical, kOrigSystemClock, kTm2, kFamilyEx});
+    // AMD and Transmeta also search the brand string for these texts.
+    add(2, "AMD", NameAmd, 3, 15, {kBrandId, kL2, kFidVid}, Texts{"", "MP"});
+    add(3, "Transmeta", NameTransmeta, 3, 15, {},
+        Texts{"", "3120", "3200", "5400", "5500", "5600", "5800", "8300", "8600", "8620"});
+    add(4, "Cyrix", NameCyrixVia, 3, 15, {});
+    add(5, "IDT", NameCyrixVia, 3, 15, {});
+    add(7, "UMC", NameOtherVendor, 3, 15, {});
+    add(8, "Rise", NameOtherVendor, 3, 15, {});
+    add(9, "NexGen", NameOtherVendor, 3, 15, {});
+    add(10, "Compaq", NameOtherVendor, 3, 15, {});
+    add(11, "NSC", NameOtherVendor, 3, 15, {});
+    return runs;
+}
+
+constexpr int kSignatures = 16 * 16;  // family * 16 + model
+
+// What produced a result for one family and model.
+struct SignatureInfo {
+    uint16_t steppings = 0;                   // stepping bits
+    std::array<uint64_t, kDimCount> seen{};   // value bits that gave the result
+    std::array<uint64_t, kDimCount> swept{};  // value bits walked in those runs
+};
+
+// A distinct result and what produced it.
+struct Entry {
+    std::string vendor;
+    std::string fullName;
+    std::string platform;
+    std::string processRule;
+    std::vector<SignatureInfo> signatures = std::vector<SignatureInfo>(kSignatures);
+};
+
+class Collector {
+public:
+    explicit Collector(const std::vector<DimInfo>& dims) : m_dims(dims) {}
+
+    void Sweep(const Run& run);
+    std::vector<Entry>& entries() { return m_entries; }
+
+private:
+    Entry& Find(const CpuContext& ctx);
+
+    const std::vector<DimInfo>& m_dims;
+    std::vector<Entry> m_entries;
+    std::unordered_map<std::string, size_t> m_index;
+    size_t m_last = SIZE_MAX;
+};
+
+Entry& Collector::Find(const CpuContext& ctx)
+{
+    if (m_last != SIZE_MAX) {
+        const Entry& e = m_entries[m_last];
+        if (e.fullName == ctx.fullName && e.vendor == ctx.vendorName &&
+            e.platform == ctx.platform && e.processRule == ctx.processRule) {
+            return m_entries[m_last];
+        }
+    }
+    std::string key = std::string(ctx.vendorName) + '\x1f' + ctx.fullName + '\x1f' + ctx.platform +
+                      '\x1f' + ctx.processRule;
+    auto [it, added] = m_index.try_emplace(std::move(key), m_entries.size());
+    if (added) {
+        Entry e;
+        e.vendor = ctx.vendorName;
+        e.fullName = ctx.fullName;
+        e.platform = ctx.platform;
+        e.processRule = ctx.processRule;
+        m_entries.push_back(std::move(e));
+    }
+    m_last = it->second;
+    return m_entries[m_last];
+}
+
+void Collector::Sweep(const Run& run)
+{
+    // Dimensions this run does not walk count as "any value" for its results.
+    std::array<uint64_t, kDimCount> fixedSeen{};
+    std::array<uint64_t, kDimCount> walked{};
+    std::vector<int> active;
+    for (int dim = 0; dim < kDimCount; ++dim) {
+        const uint64_t all = (uint64_t{1} << m_dims[dim].values.size()) - 1;
+        if (run.walk[dim].empty()) {
+            fixedSeen[dim] = all;
+            walked[dim] = all;
+        } else {
+            for (int i : run.walk[dim]) walked[dim] |= uint64_t{1} << i;
+            active.push_back(dim);
+        }
+    }
+
+    std::vector<size_t> at(active.size(), 0);
+    CpuContext ctx{};
+    for (int family = run.familyFrom; family <= run.familyTo; ++family) {
+        for (int model = 0; model < 16; ++model) {
+            for (int stepping = 0; stepping < 16; ++stepping) {
+                std::fill(at.begin(), at.end(), 0);
+                for (;;) {
+                    ctx.Reset(1);
+                    ctx.cpuidSupported = 1;
+                    ctx.vendorCode = run.vendorCode;
+                    SetText(ctx.vendorName, run.vendorName);
+                    ctx.family = family;
+                    ctx.model = model;
+                    ctx.stepping = stepping;
+                    for (size_t k = 0; k < active.size(); ++k) {
+                        const int dim = active[k];
+                        ApplyDim(ctx, dim, m_dims[dim].values[run.walk[dim][at[k]]]);
+                    }
+                    run.name(ctx);
+
+                    if (ctx.fullName[0] != '\0' && std::strcmp(ctx.fullName, "Unknown CPU") != 0) {
+                        SignatureInfo& sig = Find(ctx).signatures[family * 16 + model];
+                        sig.steppings = uint16_t(sig.steppings | (1u << stepping));
+                        for (int dim = 0; dim < kDimCount; ++dim) {
+                            sig.seen[dim] |= fixedSeen[dim];
+                            sig.swept[dim] |= walked[dim];
+                        }
+                        for (size_t k = 0; k < active.size(); ++k) {
+                            const int dim = active[k];
+                            sig.seen[dim] |= uint64_t{1} << run.walk[dim][at[k]];
+                        }
+                    }
+
+                    // Next combination of the walked values.
+                    size_t k = 0;
+                    while (k < active.size() && ++at[k] == run.walk[active[k]].size()) {
+                        at[k++] = 0;
+                    }
+                    if (k == active.size()) break;
+                }
+            }
+        }
+    }
+}
+
+// --- Text of the page ------------------------------------------------------------
+
+std::string Html(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+                break;
+        }
+    }
+    return out;
+}
+
+constexpr char kHexDigit[] = "0123456789ABCDEF";
+constexpr char kDash[] = "\u2013";
+
+// Families every run walks; a result seen for (nearly) all of them reads "any".
+constexpr int kFirstFamily = 3;
+constexpr int kLastFamily = 15;
+
+// "0-3,5,8-F" for the set bits of a 16-bit mask.
+std::string Ranges(uint16_t mask, const char* separator = ", ")
+{
+    std::string out;
+    for (int i = 0; i < 16;) {
+        if (!(mask & (1u << i))) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j + 1 < 16 && (mask & (1u << (j + 1)))) ++j;
+        if (!out.empty()) out += separator;
+        out += kHexDigit[i];
+        if (j > i) {
+            out += kDash;
+            out += kHexDigit[j];
+        }
+        i = j + 1;
+    }
+    return out;
+}
+
+std::string ValueList(const DimInfo& info, uint64_t mask)
+{
+    std::string out;
+    for (size_t i = 0; i < info.values.size(); ++i) {
+        if (!(mask & (uint64_t{1} << i))) continue;
+        out += (out.empty() ? "" : ", ") + std::string(info.values[i].label);
+    }
+    return out;
+}
+
+// One dimension that mattered: the values that gave the result, or "not" the
+// others when those are fewer.
+std::string DimCondition(const DimInfo& info, int dim, uint64_t seen, uint64_t swept)
+{
+    const uint64_t others = swept & ~seen;
+    if (dim == kNameString) {
+        // Value 0 is a brand string holding none of the searched texts.
+        if (seen & 1) {
+            const bool several = __builtin_popcountll(others) > 1;
+            return std::string(info.label) + (several ? " without any of " : " without ") +
+                   ValueList(info, others);
+        }
+        return std::string(info.label) + " with " + ValueList(info, seen);
+    }
+    const bool listSeen = __builtin_popcountll(seen) <= __builtin_popcountll(others);
+    return std::string(info.label) + " " +
+           (listSeen ? ValueList(info, seen) : "not " + ValueList(info, others));
+}
+
+// The values the result depends on for one signature; dimensions where every
+// walked value gave it are left out.
+std::string Conditions(const SignatureInfo& sig, const std::vector<DimInfo>& dims)
+{
+    std::string out;
+    for (int dim = 0; dim < kDimCount; ++dim) {
+        const uint64_t seen = sig.seen[dim] & sig.swept[dim];
+        if (seen == sig.swept[dim]) continue;
+        out += (out.empty() ? "" : "; ") + DimCondition(dims[dim], dim, seen, sig.swept[dim]);
+    }
+    return out;
+}
+
+// Signatures that share steppings and conditions, shown as one line.
+struct SignatureGroup {
+    std::array<uint16_t, 16> models{};  // [family] -> model bits
+    uint16_t steppings = 0;
+    std::string conditions;
+};
+
+std::vector<SignatureGroup> Groups(const Entry& e, const std::vector<DimInfo>& dims)
+{
+    std::vector<SignatureGroup> groups;
+    for (int i = 0; i < kSignatures; ++i) {
+        const SignatureInfo& sig = e.signatures[i];
+        if (sig.steppings == 0) continue;
+        const std::string conditions = Conditions(sig, dims);
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const SignatureGroup& g) {
+            return g.steppings == sig.steppings && g.conditions == conditions;
+        });
+        if (it == groups.end()) {
+            groups.push_back({{}, sig.steppings, conditions});
+            it = groups.end() - 1;
+        }
+        it->models[i / 16] = uint16_t(it->models[i / 16] | (1u << (i % 16)));
+    }
+    return groups;
+}
+
+// "6/8", "4/3, 7", "3-F/0-F" (families with the same models joined), or "any" /
+// "any but 5/4" when the group covers (nearly) every walked family and model.
+std::string SignatureText(const SignatureGroup& g)
+{
+    std::string missing;
+    int missingCount = 0;
+    bool outside = false;
+    for (int f = 0; f < 16; ++f) {
+        const bool walked = f >= kFirstFamily && f <= kLastFamily;
+        if (!walked) {
+            outside = outside || g.models[f] != 0;
+            continue;
+        }
+        for (int m = 0; m < 16; ++m) {
+            if (g.models[f] & (1u << m)) continue;
+            ++missingCount;
+            missing +=
+                (missing.empty() ? "" : ", ") + std::string(1, kHexDigit[f]) + "/" + kHexDigit[m];
+        }
+    }
+    std::string text;
+    if (!outside && missingCount == 0) {
+        text = "any";
+    } else if (!outside && missingCount <= 2) {
+        text = "any but " + missing;
+    } else {
+        for (int f = 0; f < 16;) {
+            if (g.models[f] == 0) {
+                ++f;
+                continue;
+            }
+            int last = f;
+            while (last + 1 < 16 && g.models[last + 1] == g.models[f]) ++last;
+            std::string families(1, kHexDigit[f]);
+            if (last > f) families += kDash + std::string(1, kHexDigit[last]);
+            text += (text.empty() ? "" : "; ") + families + "/" + Ranges(g.models[f]);
+            f = last + 1;
+        }
+    }
+    if (g.steppings != 0xFFFF) text += " (stepping " + Ranges(g.steppings) + ")";
+    return text;
+}
+
+// The lowest family and model that give the entry, for sorting.
+int FirstSignature(const Entry& e)
+{
+    for (int i = 0; i < kSignatures; ++i) {
+        if (e.signatures[i].steppings) return i;
+    }
+    return kSignatures;
+}
+
+constexpr const char* kVendorOrder[] = {"Intel",  "AMD", "Transmeta", "Cyrix", "IDT",   "VIA",
+                                        "NexGen", "NSC", "Rise",      "UMC",   "Compaq"};
+
+int VendorOrder(const std::string& vendor)
+{
+    const int n = static_cast<int>(std::size(kVendorOrder));
+    for (int i = 0; i < n; ++i) {
+        if (vendor == kVendorOrder[i]) return i;
+    }
+    return n;
+}
+
+std::string Anchor(const std::string& vendor)
+{
+    std::string a = "vendor-";
+    for (char c : vendor) a += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return a;
+}
+
+constexpr char kPageHead[] =
+    "<!DOCTYPE html>\n"
+    "<html lang=\"en\">\n"
+    "<head>\n"
+    "<meta charset=\"utf-8\">\n"
+    "<title>Kestrix: supported processors</title>\n"
+    "<style>\n"
+    "body { font-family: sans-serif; margin: 1.5em; color: #222; }\n"
+    "table { border-collapse: collapse; margin-bottom: 2em; }\n"
+    "th, td { border: 1px solid #bbb; padding: 0.25em 0.6em; text-align: left;"
+    " vertical-align: top; }\n"
+    "th { background: #e8e8ee; }\n"
+    "td.sig { font-family: monospace; white-space: nowrap; }\n"
+    "p.note { max-width: 50em; }\n"
+    "</style>\n"
+    "</head>\n"
+    "<body>\n"
+    "<h1>Processors Kestrix knows by name</h1>\n"
+    "<p class=\"note\">This list is made from the naming tables of the Corvane engine when "
+    "Kestrix is built. Each row is one name with the platform and process rule shown beside "
+    "it. <em>Signature</em> gives the family and model (hexadecimal, family/model, as the "
+    "main window shows them) that lead to the name, with the steppings where only some do. "
+    "<em>Conditions</em> lists the other values the name depends on: cache sizes, brand ID, "
+    "processor type, the brand string and the like.</p>\n"
+    "<p class=\"note\">Processors newer than these tables are not listed: Intel family 6 "
+    "processors with an extended model (from about 2008 on) and AMD processors from family "
+    "10h on are named from the brand string they report, without code name, platform or "
+    "process rule.</p>\n";
+
+std::string Page(std::vector<Entry>& entries, const std::vector<DimInfo>& dims)
+{
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const int va = VendorOrder(a.vendor), vb = VendorOrder(b.vendor);
+        if (va != vb) return va < vb;
+        if (a.vendor != b.vendor) return a.vendor < b.vendor;
+        const int sa = FirstSignature(a), sb = FirstSignature(b);
+        if (sa != sb) return sa < sb;
+        if (a.fullName != b.fullName) return a.fullName < b.fullName;
+        if (a.platform != b.platform) return a.platform < b.platform;
+        return a.processRule < b.processRule;
+    });
+
+    std::vector<std::string> vendors;
+    for (const Entry& e : entries) {
+        if (vendors.empty() || vendors.back() != e.vendor) vendors.push_back(e.vendor);
+    }
+
+    std::string html = kPageHead;
+    html += "<p>";
+    for (size_t i = 0; i < vendors.size(); ++i) {
+        html += (i ? " | " : "") + std::string("<a href=\"#") + Anchor(vendors[i]) + "\">" +
+                Html(vendors[i]) + "</a>";
+    }
+    html += "</p>\n";
+
+    size_t i = 0;
+    for (const std::string& vendor : vendors) {
+        html += "\n<h2 id=\"" + Anchor(vendor) + "\">" + Html(vendor) + "</h2>\n";
+        html +=
+            "<table>\n"
+            "<tr><th>Processor</th><th>Platform</th><th>Process (\u00b5m)</th>"
+            "<th>Signature</th><th>Conditions</th></tr>\n";
+        for (; i < entries.size() && entries[i].vendor == vendor; ++i) {
+            const Entry& e = entries[i];
+            const std::vector<SignatureGroup> groups = Groups(e, dims);
+            const std::string span =
+                groups.size() > 1 ? " rowspan=\"" + std::to_string(groups.size()) + "\"" : "";
+            for (size_t g = 0; g < groups.size(); ++g) {
+                html += "<tr>";
+                if (g == 0) {
+                    html += "<td" + span + ">" + Html(e.fullName) + "</td><td" + span + ">" +
+                            Html(e.platform) + "</td><td" + span + ">" + Html(e.processRule) +
+                            "</td>";
+                }
+                html += "<td class=\"sig\">" + Html(SignatureText(groups[g])) + "</td><td>" +
+                        Html(groups[g].conditions) + "</td></tr>\n";
+            }
+        }
+        html += "</table>\n";
+    }
+    html += "</body>\n</html>\n";
+    return html;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.html\n", argc > 0 ? argv[0] : "gen");
+        return 2;
+    }
+    const std::vector<DimInfo> dims = MakeDims();
+    Collector collector(dims);
+    for (const Run& run : MakeRuns(dims)) collector.Sweep(run);
+    const std::string page = Page(collector.entries(), dims);
+
+    // Written beside the target and renamed, so a failed run leaves no half page.
+    const std::string temp = std::string(argv[1]) + ".tmp";
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out) {
+        std::perror(temp.c_str());
+        return 1;
+    }
+    const bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
+    if (std::fclose(out) != 0 || !written || std::rename(temp.c_str(), argv[1]) != 0) {
+        std::perror(argv[1]);
+        std::remove(temp.c_str());
+        return 1;
+    }
+    return 0;
+}
