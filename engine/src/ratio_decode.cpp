@@ -263,8 +263,8 @@ std::optional<int> RatedMultiplierFromBrand(std::string_view brand)
         if (names(text)) return multiplier;
     }
     for (int n = 10; n <= 30; ++n) {
-        char megahertz[8];
-        char gigahertz[8];
+        char megahertz[16];
+        char gigahertz[16];
         std::snprintf(megahertz, sizeof megahertz, "%d", n * 100);
         std::snprintf(gigahertz, sizeof gigahertz, "%d.%d", n / 10, n % 10);
         if (names(megahertz) || names(gigahertz)) return n;

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Clock measurement on this machine: detections with the real processor port and
+# timers, the measured clock against /proc/cpuinfo's "cpu MHz", and the wall time of
+# a detection beyond its measuring window, as a small table.
+#   bench/clock.sh [processor] [detections]      BUILD=<build folder> (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${BUILD:-build}"
+cmake --build "$build" --target bench_clock >/dev/null
+"$build/bin/bench_clock" "$@"
