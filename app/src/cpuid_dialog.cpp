@@ -1,0 +1,113 @@
+#include "cpuid_dialog.h"
+
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "dialog_143.h"
+#include "icon_128.h"
+#include "program_context.h"
+#include "ui/controls.h"
+
+namespace {
+
+constexpr int kIdList = 1085;
+constexpr int kColumnCount = 5;
+
+// Ranges after the standard one, by base leaf.
+constexpr std::array<uint32_t, 3> kRangeBases{
+    0x80000000u,  // extended
+    0x80860000u,  // Transmeta
+    0xC0000000u,  // Centaur
+};
+
+// Leaves first..last inclusive, at most kReportMaxLeavesPerRange of them; the
+// count is taken up front so a last leaf of 0xFFFFFFFF cannot wrap.
+void AppendRange(std::vector<CpuidRow>& rows, const ReportCpuid& source, uint32_t first,
+                 uint32_t last)
+{
+    const uint32_t count = std::min(last - first, kReportMaxLeavesPerRange - 1) + 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t leaf = first + i;
+        rows.push_back({leaf, source.cpuid(leaf, 0)});
+    }
+}
+
+QString Hex(uint32_t value)
+{
+    return QString::asprintf("0x%08X", value);
+}
+
+}  // namespace
+
+std::vector<CpuidRow> CpuidDialogRows(const ReportCpuid& source)
+{
+    std::vector<CpuidRow> rows;
+    if (!source.present || !source.cpuid) return rows;
+
+    // Leaf 0 always has a row; its EAX is the highest standard leaf.
+    const CpuidRegs leaf0 = source.cpuid(0, 0);
+    rows.push_back({0, leaf0});
+    const uint32_t lastStandard = std::min(leaf0.eax, kReportMaxLeavesPerRange - 1);
+    for (uint32_t leaf = 1; leaf <= lastStandard; ++leaf)
+        rows.push_back({leaf, source.cpuid(leaf, 0)});
+
+    for (const uint32_t base : kRangeBases) {
+        const uint32_t last = source.cpuid(base, 0).eax;
+        if (last > base) AppendRange(rows, source, base, last);
+    }
+    return rows;
+}
+
+CpuidListStyle CpuidListStyleFor(int commonControlsVersion)
+{
+    return {commonControlsVersion >= 470, commonControlsVersion >= 471};
+}
+
+CCpuidDialog::CCpuidDialog(ProgramContext& main, ReportCpuid source, QWidget* parent)
+    : ui::Dialog(kDialog143, parent ? parent : main.mainWindow()), m_source(std::move(source))
+{
+}
+
+void CCpuidDialog::onInitDialog()
+{
+    ui::Dialog::onInitDialog();
+    setWindowIcon(programIcon());
+
+    ui::ListView* list = listView(kIdList);
+    if (!list) return;
+
+    // Five equal columns that leave room for a vertical scroll bar.
+    const int width = (list->clientWidth() - list->scrollBarExtent()) / kColumnCount;
+
+    const CpuidListStyle style = CpuidListStyleFor(kCommonControlsVersion);
+    if (style.gridAndFullRow) {
+        list->setGridLines(true);
+        list->setFullRowSelect(true);
+    }
+    if (style.headerDisabled) list->setHeaderEnabled(false);
+
+    list->deleteAllColumns();
+    list->deleteAllItems();
+    m_rowCount = 0;
+
+    list->insertColumn(0, QStringLiteral("CPUID"), Qt::AlignHCenter, width);
+    const char* const registers[] = {"EAX", "EBX", "ECX", "EDX"};
+    for (int i = 0; i < 4; ++i)
+        list->insertColumn(i + 1, QLatin1String(registers[i]), Qt::AlignLeft, width);
+
+    for (const CpuidRow& row : CpuidDialogRows(m_source))
+        AddRow(row.leaf, row.regs.eax, row.regs.ebx, row.regs.ecx, row.regs.edx);
+}
+
+void CCpuidDialog::AddRow(uint32_t leaf, uint32_t eax, uint32_t ebx, uint32_t ecx, uint32_t edx)
+{
+    ui::ListView* list = listView(kIdList);
+    const int row = list->insertItem(m_rowCount, Hex(leaf));
+    list->setItemText(row, 1, Hex(eax));
+    list->setItemText(row, 2, Hex(ebx));
+    list->setItemText(row, 3, Hex(ecx));
+    list->setItemText(row, 4, Hex(edx));
+    ++m_rowCount;
+}

@@ -1,0 +1,28 @@
+#include "serial_dialog.h"
+
+#include "corvane/sysinfo.h"
+#include "dialog_148.h"
+#include "program_context.h"
+
+namespace {
+
+constexpr int kIdSerialNumber = 1119;
+
+}  // namespace
+
+CSerialNumberDialog::CSerialNumberDialog(ProgramContext& main, QWidget* parent)
+    : ui::Dialog(kDialog148, parent ? parent : main.mainWindow()), m_main(main)
+{
+    bindText(kIdSerialNumber, &m_serialNumber);
+}
+
+void CSerialNumberDialog::onInitDialog()
+{
+    // Shown exactly as the engine words it; no engine, no text.
+    m_serialNumber.clear();
+    if (SysInfo* engine = m_main.engine()) {
+        char buffer[256] = {};
+        m_serialNumber = QString::fromUtf8(engine->GetText(SI_SERIAL_NUMBER, buffer));
+    }
+    ui::Dialog::onInitDialog();
+}

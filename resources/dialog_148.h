@@ -1,0 +1,6 @@
+// Dialog template 148: Intel Processor Serial Number.
+#pragma once
+
+#include "ui/dialog_template.h"
+
+extern const ui::DialogTemplate kDialog148;
