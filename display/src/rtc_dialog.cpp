@@ -1,0 +1,219 @@
+#include "rtc_dialog.h"
+
+#include <QHideEvent>
+#include <QLayout>
+#include <QShowEvent>
+#include <QTimer>
+#include <optional>
+#include <string>
+
+#include "corvane/sysinfo.h"
+#include "dialog_149.h"
+#include "lcd_control.h"
+#include "program_context.h"
+#include "rtc_text.h"
+#include "settings.h"
+
+namespace {
+
+constexpr int kPanelId = 1124;
+constexpr int kLines = 2;
+constexpr int kColumns = 12;
+constexpr int kWindowWidth = 270;
+
+// Texts of the main window the window starts from.
+constexpr int kNameText = 1401;
+constexpr int kClockText = 1403;
+constexpr int kFamilyText = 1415;
+constexpr int kModelText = 1419;
+constexpr int kSteppingText = 1421;
+
+std::string Bytes(const QString& text)
+{
+    return text.toStdString();
+}
+
+}  // namespace
+
+CRealTimeClockDialog::CRealTimeClockDialog(ProgramContext& main, QWidget* parent)
+    : CRealTimeClockDialog(main, DefaultRtcSources(), parent)
+{
+}
+
+CRealTimeClockDialog::CRealTimeClockDialog(ProgramContext& main, const RtcSources& sources,
+                                           QWidget* parent)
+    : ui::Dialog(kDialog149, parent),
+      m_main(main),
+      m_sources(sources),
+      m_meter(sources),
+      m_timer(new QTimer(this))
+{
+    m_panel = static_cast<CLcdControl*>(replaceControl(kPanelId, new CLcdControl));
+    connect(m_timer, &QTimer::timeout, this, &CRealTimeClockDialog::OnTick);
+    // Top-most is a property of the window as it is created: changing the flags of a
+    // window that is being shown would re-create it.
+    setWindowFlag(Qt::WindowStaysOnTopHint, Settings(m_main.settingsPath()).topMost());
+}
+
+CRealTimeClockDialog::~CRealTimeClockDialog() = default;
+
+void CRealTimeClockDialog::onInitDialog()
+{
+    ui::Dialog::onInitDialog();
+    const Settings settings(m_main.settingsPath());
+    m_interval = settings.intervalTime();
+    const int method = settings.methodType();
+    m_method = method > 0 ? method : kRtcNoLoad;
+
+    const QString caption = QString::fromStdString(RtcCaption(
+        Bytes(m_main.displayText(kNameText)), Bytes(m_main.displayText(kFamilyText)),
+        Bytes(m_main.displayText(kModelText)), Bytes(m_main.displayText(kSteppingText))));
+    setWindowTitle(caption);
+
+    const double clock = RtcReadNumber(Bytes(m_main.displayText(kClockText)));
+    m_panel->SetText(RtcClockText(clock, CurrentMultiplier()));
+    m_panel->SetLineCount(kLines);
+    m_panel->SetColumnCount(kColumns);
+    m_panel->SetFontSize(LcdFontLarge);
+    m_panel->SetColors(settings.lcdGrid(), settings.lcdOn(), settings.lcdOff());
+    m_panel->FitWidthToColumns(kColumns);
+    m_panel->FitHeightToLines(kLines);
+    m_panel->SetFill(true, ' ');
+
+    FitToPanel();
+    m_timer->start(m_interval);
+}
+
+// 270 pixels wide, down to one pixel above the panel's bottom edge, centred over the
+// owner.
+void CRealTimeClockDialog::FitToPanel()
+{
+    const int panelBottom = m_panel->mapTo(this, QPoint(0, m_panel->height())).y();
+    const int windowTop = client()->mapTo(this, QPoint(0, 0)).y();
+    client()->setFixedSize(kWindowWidth, panelBottom - windowTop - 1);
+    if (layout()) layout()->activate();
+    resize(sizeHint());
+    if (QWidget* owner = parentWidget()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(owner->window()->frameGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+double CRealTimeClockDialog::CurrentMultiplier()
+{
+    SysInfo* engine = m_main.engine();
+    if (!engine) return -1.0;
+    char buffer[256] = {};
+    engine->GetString(SI_MULTIPLIER_REFRESH, buffer);
+    return RtcReadNumber(buffer);
+}
+
+void CRealTimeClockDialog::OnTick()
+{
+    const std::optional<double> clock = m_meter.Tick(m_method, m_interval);
+    // No clock (first sample, or no time elapsed): the panel keeps its text.
+    if (!clock) return;
+    m_panel->SetText(RtcClockText(*clock, CurrentMultiplier()));
+}
+
+void CRealTimeClockDialog::SetInterval(int ms)
+{
+    // A period of 0 would fire continuously; it means the default, as in the settings.
+    m_interval = ms > 0 ? ms : kRtcDefaultInterval;
+    m_timer->stop();
+    m_timer->start(m_interval);
+}
+
+void CRealTimeClockDialog::SetMethod(int method)
+{
+    m_method = method;
+}
+
+void CRealTimeClockDialog::SetColors(uint32_t grid, uint32_t on, uint32_t off)
+{
+    m_panel->SetColors(grid, on, off);
+}
+
+void CRealTimeClockDialog::SetTopMost(bool topMost)
+{
+    if (isTopMost() == topMost) return;
+    // Changing the flags re-creates the window; that is not the user showing it.
+    const bool visible = isVisible();
+    const QPoint position = pos();
+    m_changingFlags = true;
+    setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+    if (visible) {
+        move(position);
+        show();
+    }
+    m_changingFlags = false;
+}
+
+bool CRealTimeClockDialog::isTopMost() const
+{
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+bool CRealTimeClockDialog::isTimerActive() const
+{
+    return m_timer->isActive();
+}
+
+int CRealTimeClockDialog::timerInterval() const
+{
+    return m_timer->interval();
+}
+
+bool CRealTimeClockDialog::onCommand(int id, int code)
+{
+    if (id == kPanelId && code == ui::kClicked) {
+        ToggleMainWindow();
+        return true;
+    }
+    return ui::Dialog::onCommand(id, code);
+}
+
+void CRealTimeClockDialog::ToggleMainWindow()
+{
+    RtcRunState& state = m_sources.state;
+    state.mainWindowShown = !state.mainWindowShown;
+    if (QWidget* window = m_main.mainWindow()) window->setVisible(state.mainWindowShown);
+}
+
+void CRealTimeClockDialog::ShowMainWindow()
+{
+    if (QWidget* window = m_main.mainWindow()) window->show();
+}
+
+// Enter does not end a window without buttons.
+void CRealTimeClockDialog::onOK() {}
+
+// Esc closes the window the way its close box does.
+void CRealTimeClockDialog::onCancel()
+{
+    close();
+}
+
+void CRealTimeClockDialog::onClose()
+{
+    if (m_closing) return;
+    m_closing = true;
+    m_timer->stop();
+    ShowMainWindow();
+    emit closed();
+    hide();
+    deleteLater();
+}
+
+void CRealTimeClockDialog::showEvent(QShowEvent* event)
+{
+    ui::Dialog::showEvent(event);
+    if (!m_changingFlags) ShowMainWindow();
+}
+
+void CRealTimeClockDialog::hideEvent(QHideEvent* event)
+{
+    ui::Dialog::hideEvent(event);
+    if (!m_changingFlags) ShowMainWindow();
+}
