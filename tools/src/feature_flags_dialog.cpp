@@ -1,0 +1,144 @@
+#include "feature_flags_dialog.h"
+
+#include "corvane/sysinfo.h"
+#include "dialog_142.h"
+#include "icon_128.h"
+#include "program_context.h"
+
+namespace {
+
+constexpr char kYes[] = "YES";
+constexpr char kNo[] = "NO";
+
+struct PageButton {
+    int id;
+    FeaturePage page;
+};
+
+// clang-format off
+constexpr std::array<PageButton, kFeaturePageCount> kPageButtons{{
+    {1055, FeaturePage::StandardEdx},
+    {1057, FeaturePage::StandardEcx},
+    {1056, FeaturePage::ExtendedEdx},
+    {1058, FeaturePage::ViaEdx},
+    {1059, FeaturePage::TransmetaEdx},
+}};
+
+// Words the engine already holds for the selected processor. The extended word
+// is not among them: the engine keeps leaf 0x80000001 only for vendors other
+// than Intel, while the page shows it for every processor.
+struct EngineWord {
+    FeaturePage page;
+    uint32_t property;
+};
+constexpr std::array<EngineWord, 2> kEngineWords{{
+    {FeaturePage::StandardEdx, SI_FEATURE_EDX},
+    {FeaturePage::StandardEcx, SI_FEATURE_ECX},
+}};
+// clang-format on
+
+// Index into FeatureWords; a value outside the enum counts as page 1.
+size_t PageIndex(FeaturePage page)
+{
+    return static_cast<size_t>(FeaturePageNumber(FeaturePageFromNumber(FeaturePageNumber(page))) -
+                               1);
+}
+
+uint32_t Register(const CpuidRegs& r, FeatureRegister reg)
+{
+    switch (reg) {
+        case FeatureRegister::Eax:
+            return r.eax;
+        case FeatureRegister::Ebx:
+            return r.ebx;
+        case FeatureRegister::Ecx:
+            return r.ecx;
+        case FeatureRegister::Edx:
+            return r.edx;
+    }
+    return 0;
+}
+
+uint32_t CpuidWord(const FeatureWordSource& source, const ReportCpuid& cpuid)
+{
+    if (!cpuid.present || !cpuid.cpuid) return 0;
+    if (source.rangeLeaf != 0 && !(cpuid.cpuid(source.rangeLeaf, 0).eax > source.rangeLeaf)) {
+        return 0;
+    }
+    return Register(cpuid.cpuid(source.leaf, 0), source.reg);
+}
+
+}  // namespace
+
+FeatureWords ReadFeatureWords(SysInfo* engine, const ReportCpuid& cpuid)
+{
+    FeatureWords words{};
+    for (const FeatureWordSource& source : FeatureWordSources()) {
+        uint32_t& word = words[PageIndex(source.page)];
+        const EngineWord* fromEngine = nullptr;
+        for (const EngineWord& e : kEngineWords) {
+            if (e.page == source.page) fromEngine = &e;
+        }
+        if (engine && fromEngine) {
+            int value = 0;
+            if (engine->GetInteger(fromEngine->property, &value) == 0) {
+                word = static_cast<uint32_t>(value);
+            }
+        } else {
+            word = CpuidWord(source, cpuid);
+        }
+    }
+    return words;
+}
+
+CFeatureFlagsDialog::CFeatureFlagsDialog(ProgramContext& main, const ReportCpuid& cpuid,
+                                         QWidget* parent)
+    : ui::Dialog(kDialog142, parent), m_main(main)
+{
+    m_words = ReadFeatureWords(m_main.engine(), cpuid);
+    for (int b = 0; b < kFeatureBitsPerWord; ++b) {
+        const auto i = static_cast<size_t>(b);
+        bindText(NameId(b), &m_fullNames[i]);
+        bindText(AbbreviationId(b), &m_abbreviations[i]);
+        bindText(ValueId(b), &m_values[i]);
+    }
+}
+
+uint32_t CFeatureFlagsDialog::featureWord(FeaturePage page) const
+{
+    return m_words[PageIndex(page)];
+}
+
+void CFeatureFlagsDialog::onInitDialog()
+{
+    ui::Dialog::onInitDialog();
+    setWindowIcon(programIcon());
+    ShowPage(FeaturePage::StandardEdx);
+}
+
+bool CFeatureFlagsDialog::onCommand(int id, int code)
+{
+    if (code == ui::kClicked) {
+        for (const PageButton& button : kPageButtons) {
+            if (button.id == id) {
+                ShowPage(button.page);
+                return true;
+            }
+        }
+    }
+    return ui::Dialog::onCommand(id, code);
+}
+
+void CFeatureFlagsDialog::ShowPage(FeaturePage page)
+{
+    m_page = page;
+    const uint32_t word = featureWord(page);
+    for (int b = 0; b < kFeatureBitsPerWord; ++b) {
+        const auto i = static_cast<size_t>(b);
+        const FeatureBitName name = FeatureName(page, b);
+        m_abbreviations[i] = QString::fromUtf8(name.abbreviation);
+        m_fullNames[i] = QString::fromUtf8(name.fullName);
+        m_values[i] = QString::fromLatin1(((word >> b) & 1u) != 0 ? kYes : kNo);
+    }
+    updateData(false);
+}
