@@ -1,0 +1,319 @@
+#include "customize_dialog.h"
+
+#include <QAbstractButton>
+
+#include "background.h"
+#include "customize_choosers.h"
+#include "customize_colors.h"
+#include "customize_help.h"
+#include "dialog_141.h"
+#include "lcd_control.h"
+#include "platform/profile.h"
+#include "program_context.h"
+#include "rtc_dialog.h"
+#include "ui/controls.h"
+#include "ui/message_box.h"
+
+namespace {
+
+// clang-format off
+enum ControlId : int {
+    kIdPicturePath     = 1076,
+    kIdWindowSize      = 1077,
+    kIdPictureSize     = 1078,
+    kIdSelectFile      = 1071,
+    kIdTextColor       = 1081,
+    kIdSelectTextColor = 1079,
+    kIdGray            = 1100,
+    kIdClear           = 1080,
+    kIdPreview         = 1127,
+    kIdOnColor         = 1087,
+    kIdSelectOn        = 1086,
+    kIdOffColor        = 1089,
+    kIdSelectOff       = 1088,
+    kIdGridColor       = 1091,
+    kIdSelectGrid      = 1090,
+    kIdFirstPreset     = 1134,  // ... 1143
+    kIdNoLoad          = 1130,
+    kIdWithLoad        = 1131,
+    kIdMethodHelp      = 1133,
+    kIdTopMost         = 1144,
+    kIdInterval        = 1129,
+};
+// clang-format on
+
+// The path setting is read with the dialog's larger buffer.
+constexpr std::size_t kPathBufferSize = 260;
+
+constexpr char kCaption[] = "Kestrix";
+
+}  // namespace
+
+CCustomizeDialog::CCustomizeDialog(ProgramContext& main, QWidget* parent)
+    : ui::Dialog(kDialog141, parent),
+      m_main(main),
+      m_settings(main.settingsPath()),
+      m_clientSize(main.clientSize())
+{
+    m_preview = new CLcdControl;
+    replaceControl(kIdPreview, m_preview);
+    for (int i = 0; i < int(m_presets.size()); ++i) {
+        m_presets[i] = new CLcdControl;
+        replaceControl(kIdFirstPreset + i, m_presets[i]);
+    }
+
+    bindText(kIdPicturePath, &m_picturePath);
+    bindText(kIdWindowSize, &m_windowSizeText);
+    bindText(kIdPictureSize, &m_pictureSizeText);
+    bindText(kIdTextColor, &m_textColorText);
+    bindCheck(kIdGray, &m_gray);
+    bindText(kIdGridColor, &m_gridText);
+    bindText(kIdOffColor, &m_offText);
+    bindText(kIdOnColor, &m_onText);
+}
+
+CCustomizeDialog::~CCustomizeDialog() = default;
+
+CLcdControl* CCustomizeDialog::Preset(int index) const
+{
+    return index >= 0 && index < int(m_presets.size()) ? m_presets[index] : nullptr;
+}
+
+void CCustomizeDialog::onInitDialog()
+{
+    m_picturePath = m_settings.backgroundImage(kPathBufferSize);
+    m_gray = m_settings.gray() != 0 ? 1 : 0;
+
+    m_textColor = m_settings.textColor().value_or(SystemWindowTextColor());
+    m_main.SetTextColor(m_textColor);
+    m_textColorText = ColorRefText(m_textColor);
+
+    if (!m_picturePath.isEmpty()) ProbePicture();
+    m_windowSizeText =
+        QStringLiteral("%1 x %2").arg(m_clientSize.width()).arg(m_clientSize.height());
+
+    m_preview->SetText(kCustomizePreviewText);
+
+    m_gridColor = m_settings.lcdGrid();
+    m_onColor = m_settings.lcdOn();
+    m_offColor = m_settings.lcdOff();
+    m_gridText = ColorRefText(m_gridColor);
+    m_onText = ColorRefText(m_onColor);
+    m_offText = ColorRefText(m_offColor);
+
+    m_preview->SetLineCount(2);
+    m_preview->SetColumnCount(3);
+    m_preview->SetFontSize(LcdFontLarge);
+    m_preview->SetColors(m_gridColor, m_onColor, m_offColor);
+    m_preview->FitHeightToLines(2);
+    m_preview->FitWidthToColumns(3);
+    m_preview->StartScroll(kCustomizePreviewPeriodMs, ScrollUp);
+    m_preview->SetFill(true, ' ');
+
+    for (std::size_t i = 0; i < m_presets.size(); ++i) {
+        CLcdControl* preset = m_presets[i];
+        const LcdPreset& colors = kLcdPresets[i];
+        preset->SetText("*");
+        preset->SetLineCount(1);
+        preset->SetColumnCount(1);
+        preset->SetFontSize(LcdFontLarge);
+        preset->SetColors(colors.grid, colors.on, colors.off);
+        preset->FitHeightToLines(1);
+        preset->FitWidthToColumns(1);
+        preset->SetFill(true, ' ');
+    }
+
+    FillIntervalList();
+    const bool withLoad = m_settings.number(SettingKey::MethodType) > 0;
+    setChecked(withLoad ? kIdWithLoad : kIdNoLoad, true);
+    setChecked(kIdTopMost, m_settings.number(SettingKey::TopMost) > 0);
+
+    ui::Dialog::onInitDialog();
+}
+
+void CCustomizeDialog::FillIntervalList()
+{
+    ui::ComboBox* list = comboBox(kIdInterval);
+    if (!list) return;
+    QString current = m_settings.text(SettingKey::IntervalTime);
+    if (Atoi(current.toLocal8Bit().toStdString()) <= 0) current = QStringLiteral("1000");
+    list->resetContent();
+    list->addString(current);
+    for (int ms : kIntervalChoicesMs) list->addString(QString::number(ms));
+    list->setCurSel(0);
+}
+
+bool CCustomizeDialog::ProbePicture()
+{
+    const bool read = LoadPictureFile(m_probe, m_picturePath);
+    if (read) {
+        m_pictureSizeText = QStringLiteral("%1 x %2 x %3")
+                                .arg(m_probe.Width())
+                                .arg(m_probe.Height())
+                                .arg(m_probe.BitCount());
+        // Only true-colour pictures can be turned grey.
+        enableControl(kIdGray, m_probe.BitCount() == 24);
+    }
+    m_probe.Release();
+    return read;
+}
+
+bool CCustomizeDialog::onCommand(int id, int code)
+{
+    if (code == ui::kSelChange) {
+        if (id != kIdInterval) return false;
+        OnIntervalChanged();
+        return true;
+    }
+    if (code != ui::kClicked) return false;
+    if (id >= kIdFirstPreset && id < kIdFirstPreset + int(m_presets.size())) {
+        OnPreset(id - kIdFirstPreset);
+        return true;
+    }
+    switch (id) {
+    case kIdSelectFile: OnSelectFile(); return true;
+    case kIdSelectTextColor: OnSelectTextColor(); return true;
+    case kIdGray: OnGray(); return true;
+    case kIdClear: OnClear(); return true;
+    case kIdSelectOn:
+    case kIdSelectOff:
+    case kIdSelectGrid: OnSelectLcdColor(id); return true;
+    case kIdNoLoad: OnMethod(0); return true;
+    case kIdWithLoad: OnMethod(1); return true;
+    case kIdTopMost: OnTopMost(); return true;
+    case kIdMethodHelp: OnMethodHelp(); return true;
+    default: break;
+    }
+    return ui::Dialog::onCommand(id, code);
+}
+
+void CCustomizeDialog::OnSelectFile()
+{
+    const QString path =
+        ChooseFile(this, FileRequest{false, QtNameFilters(kBackgroundPictureFilter), QString()});
+    if (path.isEmpty()) return;
+    m_picturePath = path;
+    ProbePicture();
+    updateData(false);
+    // Stored even when unreadable: the main window then simply shows no picture.
+    m_settings.setBackgroundImage(m_picturePath);
+    m_main.ApplyBackground(m_picturePath, m_gray);
+    RepaintMainWindow();
+}
+
+void CCustomizeDialog::OnSelectTextColor()
+{
+    const QColor chosen = ChooseColor(this);
+    if (!chosen.isValid()) return;
+    m_textColor = ColorRefFromColor(chosen);
+    m_main.SetTextColor(m_textColor);
+    m_textColorText = ColorRefText(m_textColor);
+    updateData(false);
+    m_settings.setTextColor(m_textColor);
+    RepaintMainWindow();
+}
+
+void CCustomizeDialog::OnGray()
+{
+    updateData(true);
+    m_settings.setGray(m_gray);
+    m_main.ApplyBackground(m_picturePath, m_gray);
+    RepaintMainWindow();
+}
+
+void CCustomizeDialog::OnClear()
+{
+    m_settings.clear(SettingKey::BackgroundImage);
+    m_settings.clear(SettingKey::TextColor);
+    m_settings.clear(SettingKey::Gray);
+    m_textColor = SystemWindowTextColor();
+    m_main.SetTextColor(m_textColor);
+    m_textColorText = ColorRefText(m_textColor);
+    m_picturePath.clear();
+    m_pictureSizeText.clear();
+    m_gray = 0;
+    updateData(false);
+    m_main.ApplyBackground(QString(), 0);
+    RepaintMainWindow();
+}
+
+void CCustomizeDialog::OnSelectLcdColor(int buttonId)
+{
+    const QColor chosen = ChooseColor(this);
+    if (!chosen.isValid()) return;
+    const uint32_t color = ColorRefFromColor(chosen);
+    switch (buttonId) {
+    case kIdSelectOn: ApplyLcdColor(SettingKey::LcdOn, color); break;
+    case kIdSelectOff: ApplyLcdColor(SettingKey::LcdOff, color); break;
+    case kIdSelectGrid: ApplyLcdColor(SettingKey::LcdGrid, color); break;
+    default: break;
+    }
+}
+
+void CCustomizeDialog::OnPreset(int index)
+{
+    const LcdPreset& preset = kLcdPresets[std::size_t(index)];
+    ApplyLcdColor(SettingKey::LcdGrid, preset.grid);
+    ApplyLcdColor(SettingKey::LcdOn, preset.on);
+    ApplyLcdColor(SettingKey::LcdOff, preset.off);
+}
+
+void CCustomizeDialog::ApplyLcdColor(SettingKey key, uint32_t color)
+{
+    switch (key) {
+    case SettingKey::LcdGrid:
+        m_gridColor = color;
+        m_gridText = ColorRefText(color);
+        break;
+    case SettingKey::LcdOn:
+        m_onColor = color;
+        m_onText = ColorRefText(color);
+        break;
+    case SettingKey::LcdOff:
+        m_offColor = color;
+        m_offText = ColorRefText(color);
+        break;
+    default: return;
+    }
+    updateData(false);
+    m_preview->SetColors(m_gridColor, m_onColor, m_offColor);
+    m_settings.setNumber(key, int(color));
+    if (CRealTimeClockDialog* rtc = m_main.realTimeClock()) {
+        rtc->SetColors(m_gridColor, m_onColor, m_offColor);
+    }
+}
+
+void CCustomizeDialog::OnIntervalChanged()
+{
+    ui::ComboBox* list = comboBox(kIdInterval);
+    if (!list || list->curSel() < 0) return;
+    const QString text = list->lbText(list->curSel());
+    m_settings.setText(SettingKey::IntervalTime, text);
+    if (CRealTimeClockDialog* rtc = m_main.realTimeClock()) {
+        rtc->SetInterval(Atoi(text.toLocal8Bit().toStdString()));
+    }
+}
+
+void CCustomizeDialog::OnMethod(int method)
+{
+    m_settings.setMethodType(method);
+    if (CRealTimeClockDialog* rtc = m_main.realTimeClock()) rtc->SetMethod(method);
+}
+
+void CCustomizeDialog::OnTopMost()
+{
+    const bool topMost = isChecked(kIdTopMost);
+    m_settings.setTopMost(topMost);
+    if (CRealTimeClockDialog* rtc = m_main.realTimeClock()) rtc->SetTopMost(topMost);
+}
+
+void CCustomizeDialog::OnMethodHelp()
+{
+    ui::messageBox(this, QString::fromUtf8(MethodHelpText(m_main.language())),
+                   QLatin1String(kCaption), ui::MessageButtons::Ok);
+}
+
+void CCustomizeDialog::RepaintMainWindow()
+{
+    if (QWidget* window = m_main.mainWindow()) window->update();
+}

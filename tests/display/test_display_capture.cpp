@@ -1,0 +1,229 @@
+// Pictures of the main window: Quick Save Image into temp.png and Save Image to a chosen
+// PNG or BMP file, with the whole window (menu bar included) drawn afresh.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "capture.h"
+#include "customize_choosers.h"
+#include "dialog_102.h"
+#include "image_buffer.h"
+#include "test_display_support.h"
+#include "ui/dialog.h"
+#include "ui/menu.h"
+#include "ui/message_box.h"
+
+namespace {
+
+class CaptureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetFileChooserHook([this](const FileRequest& request) {
+            requests_.push_back(request);
+            return nextFile_;
+        });
+        ui::setMessageHook([](const ui::Message&) { return ui::kIdOk; });
+        ui::clearShownMessages();
+        window_.show();
+        window_.setText(1401, "Intel Pentium");
+    }
+    void TearDown() override
+    {
+        SetFileChooserHook({});
+        ui::setMessageHook({});
+        ui::clearShownMessages();
+    }
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    // Every pixel of a saved picture against a fresh rendering of the window.
+    void ExpectShowsTheWindow(const CImageBuffer& saved)
+    {
+        const QImage expected = window_.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage actual = saved.ToImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(actual.size(), expected.size());
+        int differences = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                if (actual.pixel(x, y) != expected.pixel(x, y)) ++differences;
+            }
+        }
+        EXPECT_EQ(differences, 0);
+    }
+
+    QTemporaryDir dir_;
+    ui::Dialog window_{kDialog102};
+    std::vector<FileRequest> requests_;
+    QString nextFile_;
+};
+
+TEST_F(CaptureTest, QuickSaveWritesTheWholeWindowToTempPng)
+{
+    EXPECT_EQ(CaptureMethodFor(&window_), CaptureMethod::Render);
+    ASSERT_TRUE(SaveImage(&window_, kSaveImageQuick, dir_.path()));
+    EXPECT_TRUE(requests_.empty());
+    EXPECT_TRUE(ui::shownMessages().empty());
+
+    CImageBuffer saved;
+    ASSERT_TRUE(saved.LoadPng(Path("temp.png")));
+    EXPECT_EQ(saved.BitCount(), 24);
+    EXPECT_EQ(QSize(saved.Width(), saved.Height()), window_.size());
+    // The menu bar is part of the picture, above the client area.
+    ASSERT_NE(window_.menu(), nullptr);
+    EXPECT_EQ(saved.Height(), window_.menu()->bar()->height() + window_.client()->height());
+    EXPECT_GT(window_.menu()->bar()->height(), 0);
+    ExpectShowsTheWindow(saved);
+}
+
+TEST_F(CaptureTest, QuickSaveFromAControlCapturesItsWindow)
+{
+    ASSERT_TRUE(SaveImage(window_.control(1401), kSaveImageQuick, dir_.path()));
+    CImageBuffer saved;
+    ASSERT_TRUE(saved.LoadPng(Path("temp.png")));
+    ExpectShowsTheWindow(saved);
+}
+
+TEST_F(CaptureTest, SecondQuickSaveReplacesTheFirst)
+{
+    ASSERT_TRUE(SaveImage(&window_, kSaveImageQuick, dir_.path()));
+    const QByteArray first = ReadBytes(Path("temp.png"));
+    window_.setBackgroundBrush(QBrush(QColor(255, 0, 0)));
+    ASSERT_TRUE(SaveImage(&window_, kSaveImageQuick, dir_.path()));
+    EXPECT_NE(ReadBytes(Path("temp.png")), first);
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"temp.png"});
+
+    CImageBuffer saved;
+    ASSERT_TRUE(saved.LoadPng(Path("temp.png")));
+    ExpectShowsTheWindow(saved);
+    // A point of the client area below the menu bar, clear of the controls.
+    const QPoint corner = window_.client()->mapTo(&window_, QPoint(1, 1));
+    EXPECT_EQ(saved.ToImage().pixel(corner), qRgb(255, 0, 0));
+}
+
+TEST_F(CaptureTest, SaveImageWritesTheFormatItsExtensionNames)
+{
+    struct Case {
+        const char* name;
+        const char* format;  // null: nothing is written
+    };
+    const Case cases[] = {
+        {"shot.png", "png"},  {"shot.bmp", "bmp"},  {"shot.PNG", nullptr},
+        {"shot.Bmp", nullptr}, {"shot.jpg", nullptr}, {"shot", nullptr},
+        {"shot.png.txt", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::clearShownMessages();
+        nextFile_ = Path(c.name);
+        const bool written = SaveImage(&window_, kSaveImageChoose, QString());
+        EXPECT_EQ(written, c.format != nullptr);
+        EXPECT_EQ(QFile::exists(nextFile_), c.format != nullptr);
+        if (!c.format) {
+            // Nothing written is said, not left to look like success.
+            ASSERT_EQ(ui::shownMessages().size(), 1u);
+            EXPECT_TRUE(ui::shownMessages().front().text.contains(".png"));
+            continue;
+        }
+        EXPECT_TRUE(ui::shownMessages().empty());
+        CImageBuffer saved;
+        const bool png = std::string(c.format) == "png";
+        ASSERT_TRUE(png ? saved.LoadPng(nextFile_) : saved.LoadBmp(nextFile_));
+        EXPECT_EQ(saved.BitCount(), 24);
+        ExpectShowsTheWindow(saved);
+        if (!png) {
+            // 14 + 40 header bytes, then rows of whole 32-bit words.
+            const QByteArray bytes = ReadBytes(nextFile_);
+            const int stride = (window_.width() * 3 + 3) / 4 * 4;
+            EXPECT_EQ(bytes.size(), 54 + window_.height() * stride);
+            EXPECT_EQ(uint8_t(bytes[10]), 54);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(Path("temp.png")));
+
+    ASSERT_FALSE(requests_.empty());
+    const FileRequest& request = requests_.front();
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.defaultSuffix, "png");
+    EXPECT_EQ(request.filters, (QStringList{"PNG (*.png)", "BMP (*.bmp)"}));
+}
+
+TEST_F(CaptureTest, CancelledSaveImageDoesNothing)
+{
+    nextFile_.clear();
+    EXPECT_FALSE(SaveImage(&window_, kSaveImageChoose, dir_.path()));
+    EXPECT_EQ(requests_.size(), 1u);
+    EXPECT_TRUE(ui::shownMessages().empty());
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(CaptureTest, OtherModesDoNothing)
+{
+    for (int mode : {0, 1, 4, -1}) {
+        SCOPED_TRACE(mode);
+        EXPECT_FALSE(SaveImage(&window_, mode, dir_.path()));
+    }
+    EXPECT_TRUE(requests_.empty());
+    EXPECT_TRUE(ui::shownMessages().empty());
+    EXPECT_TRUE(QDir(dir_.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(CaptureTest, UnwritableTargetsAreReported)
+{
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.png"));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.bmp"));
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("temp.png"));  // a folder where temp.png goes
+    struct Case {
+        const char* what;
+        int mode;
+        QString chosen;
+        QString tempDir;
+        QString named;  // the path the message names
+    };
+    const Case cases[] = {
+        {"folder as png", kSaveImageChoose, Path("folder.png"), QString(), Path("folder.png")},
+        {"folder as bmp", kSaveImageChoose, Path("folder.bmp"), QString(), Path("folder.bmp")},
+        {"missing folder", kSaveImageChoose, Path("absent/shot.png"), QString(),
+         Path("absent/shot.png")},
+        {"quick into folder", kSaveImageQuick, QString(), dir_.path(), Path("temp.png")},
+        {"quick, missing temp folder", kSaveImageQuick, QString(), Path("absent"),
+         Path("absent/temp.png")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::clearShownMessages();
+        nextFile_ = c.chosen;
+        EXPECT_FALSE(SaveImage(&window_, c.mode, c.tempDir));
+        ASSERT_EQ(ui::shownMessages().size(), 1u);
+        const ui::Message& message = ui::shownMessages().front();
+        EXPECT_TRUE(message.text.startsWith("The picture could not be saved."));
+        EXPECT_TRUE(message.text.contains(c.named)) << message.text.toStdString();
+        EXPECT_EQ(message.caption, "Kestrix");
+    }
+    EXPECT_TRUE(QFileInfo(Path("folder.png")).isDir());
+    EXPECT_TRUE(QFileInfo(Path("temp.png")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(Path("absent")));
+}
+
+TEST_F(CaptureTest, FailureMessageInJapanese)
+{
+    nextFile_ = Path("shot.gif");
+    EXPECT_FALSE(SaveImage(&window_, kSaveImageChoose, QString(), 1));
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    EXPECT_TRUE(ui::shownMessages().front().text.startsWith(
+        QString::fromUtf8("画像は保存されていません。")));
+
+    ui::clearShownMessages();
+    EXPECT_FALSE(SaveImage(&window_, kSaveImageQuick, Path("absent"), 1));
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    EXPECT_TRUE(ui::shownMessages().front().text.startsWith(
+        QString::fromUtf8("画像を保存できませんでした。")));
+}
+
+}  // namespace
