@@ -1,0 +1,442 @@
+// Dialog 144 on replayed K7 and K8 processors with the simulated frequency/voltage
+// controller: the lists, the values shown, changes by the user reaching the registers,
+// the voltage lock, the help text and the desktop launchers.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "multiplier_dialog.h"
+#include "test_tools_multiplier_rig.h"
+#include "ui/controls.h"
+#include "ui/message_box.h"
+
+namespace {
+
+using namespace multiplier_test;
+
+QStringList Items(CMultiplierDialog& dialog, int id)
+{
+    QStringList items;
+    ui::ComboBox* list = dialog.comboBox(id);
+    for (int i = 0; i < list->count(); ++i) items << list->lbText(i);
+    return items;
+}
+
+// The six value texts: current, start-up and maximum multiplier, then voltage.
+QStringList Values(CMultiplierDialog& dialog)
+{
+    QStringList texts;
+    for (int id = 1091; id <= 1096; ++id) texts << dialog.text(id);
+    return texts;
+}
+
+// A choice by the user: the entry becomes current and the list reports it.
+void Choose(CMultiplierDialog& dialog, int id, int index)
+{
+    ui::ComboBox* list = dialog.comboBox(id);
+    ASSERT_TRUE(list->isEnabled());
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+QString AppName()
+{
+    // The program file's name without its extension.
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+class MultiplierDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { ui::clearShownMessages(); }
+    void TearDown() override { ui::clearShownMessages(); }
+};
+
+TEST_F(MultiplierDialogTest, K8OpensWithCurrentCodesAndLockedVoltage)
+{
+    RecordingContext main(K8Dump(kK8Lo, kK8Hi));
+    CMultiplierDialog dialog(main);
+    dialog.show();
+
+    EXPECT_EQ(dialog.windowTitle(), "AMD K7/K8 Multiplier");
+    EXPECT_EQ(dialog.text(1118), "Create Shortcut on Desktop");
+    EXPECT_EQ(Items(dialog, 1089).size(), 43);
+    EXPECT_EQ(Items(dialog, 1090).size(), 31);
+    EXPECT_EQ(dialog.comboBox(1089)->curSel(), 8);
+    EXPECT_EQ(dialog.text(1089), "x8.0");
+    EXPECT_EQ(dialog.comboBox(1090)->curSel(), 2);
+    EXPECT_EQ(dialog.text(1090), "1.500V");
+    EXPECT_EQ(Values(dialog), QStringList({"8.0", "9.0", "9.0", "1.500", "1.500", "1.500"}));
+    EXPECT_FALSE(dialog.isChecked(1121));
+    EXPECT_FALSE(dialog.isControlEnabled(1090));
+    EXPECT_TRUE(dialog.isControlEnabled(1089));
+    // Opening changes nothing.
+    EXPECT_TRUE(main.recorder.sets.empty());
+    EXPECT_EQ(main.Status(), Words(kK8Lo, kK8Hi));
+    dialog.close();
+}
+
+TEST_F(MultiplierDialogTest, K7OpensWithCurrentCodes)
+{
+    RecordingContext main(K7Dump(kK7Lo, kK7Hi));
+    CMultiplierDialog dialog(main);
+    dialog.show();
+
+    EXPECT_EQ(Items(dialog, 1089).size(), 32);
+    EXPECT_EQ(Items(dialog, 1090).size(), 31);
+    EXPECT_EQ(dialog.text(1089), "x9.0");
+    EXPECT_EQ(dialog.comboBox(1089)->curSel(), 12);
+    EXPECT_EQ(dialog.text(1090), "1.400V");
+    EXPECT_EQ(dialog.comboBox(1090)->curSel(), 12);
+    EXPECT_EQ(Items(dialog, 1090)[15], "0.000V");
+    EXPECT_EQ(Values(dialog), QStringList({"9.0", "9.0", "20.0", "1.400", "1.400", "1.550"}));
+    EXPECT_FALSE(dialog.isControlEnabled(1090));
+    EXPECT_TRUE(main.recorder.sets.empty());
+    dialog.close();
+}
+
+// Each list entry names what the engine reads back once that code is set: the lists
+// and the engine's decoding agree code by code.
+TEST_F(MultiplierDialogTest, EntriesMatchWhatTheEngineReadsBack)
+{
+    struct Case {
+        const char* name;
+        std::string dump;
+    };
+    const Case cases[] = {{"K7", K7Dump(kK7Lo, kK7Hi)}, {"K8", K8Dump(kK8Lo, kK8Hi)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeProgramContext main(c.dump);
+        CMultiplierDialog dialog(main);
+        dialog.show();
+        SysInfo& engine = *main.engine();
+        const QStringList multipliers = Items(dialog, 1089);
+        for (int fid = 0; fid < multipliers.size(); ++fid) {
+            SCOPED_TRACE(fid);
+            engine.SetInteger(SI_FID_SET, fid);
+            main.replay().Integer(SI_FIDVID_READ);
+            EXPECT_EQ(main.replay().Integer(SI_FID_CURRENT), fid);
+            EXPECT_EQ("x" + main.replay().String(SI_MULTIPLIER_CURRENT_TEXT),
+                      multipliers[fid].toStdString());
+        }
+        const QStringList voltages = Items(dialog, 1090);
+        for (int vid = 0; vid < voltages.size(); ++vid) {
+            SCOPED_TRACE(vid);
+            if (std::string(c.name) == "K7" && vid == 15) continue;  // refused, no voltage
+            engine.SetInteger(SI_VID_SET, vid);
+            main.replay().Integer(SI_FIDVID_READ);
+            EXPECT_EQ(main.replay().Integer(SI_VID_CURRENT), vid);
+            EXPECT_EQ(main.replay().String(SI_VOLTAGE_CURRENT_TEXT) + "V",
+                      voltages[vid].toStdString());
+        }
+        dialog.close();
+    }
+}
+
+TEST_F(MultiplierDialogTest, K8MultiplierChoiceChangesAtOnce)
+{
+    RecordingContext main(K8Dump(kK8Lo, kK8Hi));
+    CMultiplierDialog dialog(main);
+    QSignalSpy changed(&dialog, &CMultiplierDialog::changed);
+    dialog.show();
+
+    Choose(dialog, 1089, 10);  // x9.0
+    EXPECT_EQ(main.recorder.sets, std::vector<SetCall>({{SI_FID_SET, 10}}));
+    // Control held FID 8 and VID 2: the new FID with bit 16, stop-grant count 2000.
+    EXPECT_EQ(main.Control(), Words(0x0001020A, 2000));
+    EXPECT_EQ(main.Status(), Words(0x000A0A0A, kK8Hi));
+    EXPECT_EQ(Values(dialog), QStringList({"9.0", "9.0", "9.0", "1.500", "1.500", "1.500"}));
+    EXPECT_EQ(changed.count(), 1);
+
+    // The keyboard works the list too: one down is FID 11.
+    dialog.comboBox(1089)->setFocus();
+    QTest::keyClick(dialog.comboBox(1089), Qt::Key_Down);
+    EXPECT_EQ(main.recorder.sets.back(), (SetCall{SI_FID_SET, 11}));
+    EXPECT_EQ(dialog.text(1091), "9.5");
+    EXPECT_EQ(main.replay().Integer(SI_FID_CURRENT), 11);
+    EXPECT_EQ(changed.count(), 2);
+    dialog.close();
+}
+
+TEST_F(MultiplierDialogTest, VoltageListIsLockedUntilTheBoxIsTicked)
+{
+    RecordingContext main(K8Dump(kK8Lo, kK8Hi));
+    CMultiplierDialog dialog(main);
+    QSignalSpy changed(&dialog, &CMultiplierDialog::changed);
+    dialog.show();
+
+    // Locked: the keyboard cannot reach the list.
+    QTest::keyClick(dialog.comboBox(1090), Qt::Key_Down);
+    EXPECT_EQ(dialog.comboBox(1090)->curSel(), 2);
+    EXPECT_TRUE(main.recorder.sets.empty());
+
+    QTest::mouseClick(dialog.button(1121), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isChecked(1121));
+    EXPECT_TRUE(dialog.isControlEnabled(1090));
+
+    Choose(dialog, 1090, 6);  // 1.400V
+    EXPECT_EQ(main.recorder.sets, std::vector<SetCall>({{SI_VID_SET, 6}}));
+    // The new VID in bits 12-8, bit 16, count 22; the FID bits stay 8.
+    EXPECT_EQ(main.Control(), Words(0x00010608, 22));
+    EXPECT_EQ(main.Status(), Words(kK8Lo, 0x00020206));
+    EXPECT_EQ(Values(dialog), QStringList({"8.0", "9.0", "9.0", "1.400", "1.500", "1.500"}));
+    EXPECT_EQ(changed.count(), 1);
+    // Showing the values keeps the box as the user left it.
+    EXPECT_TRUE(dialog.isChecked(1121));
+
+    QTest::mouseClick(dialog.button(1121), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isChecked(1121));
+    EXPECT_FALSE(dialog.isControlEnabled(1090));
+    dialog.close();
+
+    // Every opening starts locked again.
+    CMultiplierDialog again(main);
+    again.show();
+    EXPECT_FALSE(again.isChecked(1121));
+    EXPECT_FALSE(again.isControlEnabled(1090));
+    EXPECT_EQ(again.comboBox(1090)->curSel(), 6);
+    again.close();
+}
+
+TEST_F(MultiplierDialogTest, K7ChangesReachTheRegisters)
+{
+    RecordingContext main(K7Dump(kK7Lo, kK7Hi));
+    CMultiplierDialog dialog(main);
+    dialog.show();
+
+    Choose(dialog, 1089, 4);  // x5.0
+    EXPECT_EQ(main.Control(), Words(0x00010C04, 2000));
+    EXPECT_EQ(Values(dialog), QStringList({"5.0", "9.0", "20.0", "1.400", "1.400", "1.550"}));
+
+    QTest::mouseClick(dialog.button(1121), Qt::LeftButton);
+    Choose(dialog, 1090, 13);  // 1.350V: bit 16 cleared, bit 17 starts it, count 100
+    EXPECT_EQ(main.Control(), Words(0x00020D04, 100));
+    EXPECT_EQ(Values(dialog), QStringList({"5.0", "9.0", "20.0", "1.350", "1.400", "1.550"}));
+
+    // VID 15 has no voltage: passed on, refused by the engine, nothing changes.
+    Choose(dialog, 1090, 15);
+    EXPECT_EQ(main.recorder.sets.back(), (SetCall{SI_VID_SET, 15}));
+    EXPECT_EQ(main.Control(), Words(0x00020D04, 100));
+    EXPECT_EQ(dialog.text(1094), "1.350");
+    dialog.close();
+}
+
+TEST_F(MultiplierDialogTest, OtherProcessorsGetEmptyLists)
+{
+    RecordingContext main(IntelDump());
+    CMultiplierDialog dialog(main);
+    dialog.show();
+    EXPECT_EQ(dialog.comboBox(1089)->count(), 0);
+    EXPECT_EQ(dialog.comboBox(1090)->count(), 0);
+    EXPECT_EQ(Values(dialog), QStringList({"", "", "", "", "", ""}));
+
+    // Nothing to choose, nothing to write.
+    QTemporaryDir desktop;
+    dialog.setDesktopFolder(desktop.path());
+    QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    EXPECT_EQ(ui::shownMessages()[0].text, "Create Shortcut Failure!!");
+    EXPECT_TRUE(QDir(desktop.path()).isEmpty());
+    EXPECT_TRUE(main.recorder.sets.empty());
+    dialog.close();
+}
+
+TEST_F(MultiplierDialogTest, HelpTextInTheProgramsLanguage)
+{
+    for (int language : {2, 1}) {
+        SCOPED_TRACE(language);
+        ui::clearShownMessages();
+        FakeProgramContext main(K8Dump(kK8Lo, kK8Hi));
+        main.setLanguage(language);
+        CMultiplierDialog dialog(main);
+        dialog.show();
+        QTest::mouseClick(dialog.button(1123), Qt::LeftButton);
+        ASSERT_EQ(ui::shownMessages().size(), 1u);
+        const ui::Message& m = ui::shownMessages()[0];
+        EXPECT_EQ(m.caption, AppName());
+        EXPECT_EQ(m.buttons, ui::MessageButtons::Ok);
+        EXPECT_EQ(m.text.count("\r\n"), 21);
+        EXPECT_TRUE(m.text.contains("/Fxx or -Fxx"));
+        EXPECT_EQ(m.text.contains(" /E or -E = Exit\r\n"), language == 2);
+        dialog.close();
+    }
+}
+
+std::string ReadAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll().toStdString();
+}
+
+unsigned Mode(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(stat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+TEST_F(MultiplierDialogTest, ShortcutWithVoltage)
+{
+    QTemporaryDir desktop;
+    ASSERT_TRUE(desktop.isValid());
+    RecordingContext main(K8Dump(kK8Lo, kK8Hi));
+    CMultiplierDialog dialog(main);
+    dialog.setDesktopFolder(desktop.path());
+    dialog.setProgramFile("/opt/kestrix/Kestrix");
+    dialog.show();
+
+    Choose(dialog, 1089, 10);                                // x9.0
+    QTest::mouseClick(dialog.button(1121), Qt::LeftButton);  // voltage item 2 stays
+    EXPECT_EQ(dialog.shortcutName(), "x9.0 1.500V");
+    QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+
+    const QString path = desktop.filePath("x9.0 1.500V.desktop");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    const std::string text = ReadAll(path);
+    EXPECT_NE(text.find("\nName=x9.0 1.500V\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nExec=/opt/kestrix/Kestrix /F10 /V2 /P1 /E\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
+    EXPECT_EQ(Mode(path), 0755u);
+
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    EXPECT_EQ(ui::shownMessages()[0].text, "Create Shurtchut!!\r\n/F10 /V2 /P1 /E");
+    EXPECT_EQ(ui::shownMessages()[0].caption, AppName());
+    // Writing a launcher changes nothing on the processor.
+    EXPECT_EQ(main.recorder.sets.size(), 1u);
+    dialog.close();
+}
+
+TEST_F(MultiplierDialogTest, ShortcutWithoutVoltage)
+{
+    QTemporaryDir desktop;
+    ASSERT_TRUE(desktop.isValid());
+    FakeProgramContext main(K8Dump(0x000A0A0A, kK8Hi));  // already at FID 10
+    CMultiplierDialog dialog(main);
+    dialog.setDesktopFolder(desktop.path());
+    dialog.setProgramFile("/opt/kestrix/Kestrix");
+    dialog.show();
+
+    QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+    const QString path = desktop.filePath("x9.0.desktop");
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_NE(ReadAll(path).find("\nExec=/opt/kestrix/Kestrix /F10 /P1 /E\n"), std::string::npos);
+    EXPECT_EQ(Mode(path), 0755u);
+    ASSERT_EQ(ui::shownMessages().size(), 1u);
+    EXPECT_EQ(ui::shownMessages()[0].text, "Create Shurtchut!!\r\n/F10 /P1 /E");
+    EXPECT_EQ(QDir(desktop.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"x9.0.desktop"});
+    dialog.close();
+}
+
+TEST_F(MultiplierDialogTest, ShortcutNamesTheSelectedProcessor)
+{
+    struct Case {
+        const char* name;
+        QString listEntry;  // the main window's processor list, "" when unset
+        int setIndex;       // -1: not set by the main window
+        const char* arguments;
+    };
+    const Case cases[] = {
+        {"FromTheList", "CPU 2", -1, "/F12 /P2 /E"},
+        {"FromTheListTwoDigits", "CPU12", -1, "/F12 /P12 /E"},
+        {"Nothing", "", -1, "/F12 /P1 /E"},
+        {"SetByTheMainWindow", "CPU 2", 3, "/F12 /P4 /E"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::clearShownMessages();
+        QTemporaryDir desktop;
+        FakeProgramContext main(K7Dump(kK7Lo, kK7Hi));
+        main.setDisplayText(1462, c.listEntry);
+        CMultiplierDialog dialog(main);
+        if (c.setIndex >= 0) dialog.setCpuIndex(c.setIndex);
+        dialog.setDesktopFolder(desktop.path());
+        dialog.setProgramFile("/usr/bin/Kestrix");
+        dialog.show();
+        QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+        ASSERT_EQ(ui::shownMessages().size(), 1u);
+        EXPECT_EQ(ui::shownMessages()[0].text, QString("Create Shurtchut!!\r\n") + c.arguments);
+        EXPECT_NE(ReadAll(desktop.filePath("x9.0.desktop"))
+                      .find(std::string("Exec=/usr/bin/Kestrix ") + c.arguments + "\n"),
+                  std::string::npos);
+        dialog.close();
+    }
+}
+
+TEST_F(MultiplierDialogTest, ShortcutProgramPathIsEscaped)
+{
+    QTemporaryDir desktop;
+    FakeProgramContext main(K8Dump(0x000A0A0A, kK8Hi));
+    CMultiplierDialog dialog(main);
+    dialog.setDesktopFolder(desktop.path());
+    dialog.setProgramFile("/opt/My Tools/100% Kestrix");
+    dialog.show();
+    QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+    EXPECT_NE(ReadAll(desktop.filePath("x9.0.desktop"))
+                  .find("\nExec=\"/opt/My Tools/100%% Kestrix\" /F10 /P1 /E\n"),
+              std::string::npos);
+    dialog.close();
+}
+
+TEST_F(MultiplierDialogTest, ShortcutDefaultsToTheRunningProgram)
+{
+    QTemporaryDir desktop;
+    FakeProgramContext main(K8Dump(0x000A0A0A, kK8Hi));
+    CMultiplierDialog dialog(main);
+    dialog.setDesktopFolder(desktop.path());
+    dialog.show();
+    QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+    const std::string program = QCoreApplication::applicationFilePath().toStdString();
+    if (program.find_first_of(" \t\"'\\$`%<>~|&;*?#()") != std::string::npos) {
+        GTEST_SKIP() << "the test binary's path needs quoting: " << program;
+    }
+    const std::string exec = "\nExec=" + program + " /F10 /P1 /E\n";
+    EXPECT_NE(ReadAll(desktop.filePath("x9.0.desktop")).find(exec), std::string::npos);
+    dialog.close();
+}
+
+TEST_F(MultiplierDialogTest, ShortcutFailsOnAFolderThatCannotBeWritten)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QFile plain(root.filePath("file"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    for (const QString& folder : {root.filePath("missing"), root.filePath("file")}) {
+        SCOPED_TRACE(folder.toStdString());
+        ui::clearShownMessages();
+        FakeProgramContext main(K8Dump(kK8Lo, kK8Hi));
+        CMultiplierDialog dialog(main);
+        dialog.setDesktopFolder(folder);
+        dialog.setProgramFile("/usr/bin/Kestrix");
+        dialog.show();
+        QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+        ASSERT_EQ(ui::shownMessages().size(), 1u);
+        EXPECT_EQ(ui::shownMessages()[0].text, "Create Shortcut Failure!!");
+        EXPECT_EQ(ui::shownMessages()[0].buttons, ui::MessageButtons::Ok);
+        dialog.close();
+    }
+    EXPECT_FALSE(QFileInfo::exists(root.filePath("missing")));
+}
+
+TEST_F(MultiplierDialogTest, EscapeCloses)
+{
+    FakeProgramContext main(K8Dump(kK8Lo, kK8Hi));
+    CMultiplierDialog dialog(main);
+    dialog.show();
+    ASSERT_TRUE(dialog.isVisible());
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The AMD K7/K8 multiplier dialog. Every value shown is read back from the engine after
+// each change; the dialog keeps no state of its own beyond what its controls show.
+#include "multiplier_dialog.h"
+
+#include <QCoreApplication>
+
+#include "dialog_144.h"
+#include "launcher.h"
+#include "multiplier_engine.h"
+#include "multiplier_lists.h"
+#include "program_context.h"
+#include "ui/controls.h"
+#include "ui/message_box.h"
+
+namespace {
+
+constexpr int kMultiplierList = 1089;
+constexpr int kVoltageList = 1090;
+constexpr int kCurMultiplier = 1091;
+constexpr int kStartMultiplier = 1092;
+constexpr int kMaxMultiplier = 1093;
+constexpr int kCurVoltage = 1094;
+constexpr int kStartVoltage = 1095;
+constexpr int kMaxVoltage = 1096;
+constexpr int kCreateShortcut = 1118;
+constexpr int kVoltageCheck = 1121;
+constexpr int kHelpButton = 1123;
+
+constexpr int kMainProcessorList = 1462;  // of the main window, entries "CPU n"
+
+// The processor the main window's list shows selected, 0-based; 0 when it shows none.
+int SelectedProcessor(const ProgramContext& main)
+{
+    QString entry = main.displayText(kMainProcessorList);
+    entry.remove(QStringLiteral("CPU"));
+    const int number = entry.trimmed().toInt();
+    return number > 0 ? number - 1 : 0;
+}
+
+QString ApplicationName()
+{
+    return QCoreApplication::applicationName();
+}
+
+}  // namespace
+
+CMultiplierDialog::CMultiplierDialog(ProgramContext& main, QWidget* parent)
+    : ui::Dialog(kDialog144, parent), m_main(main), m_cpuIndex(SelectedProcessor(main))
+{
+    bindText(kCurMultiplier, &m_curMultiplier);
+    bindText(kStartMultiplier, &m_startMultiplier);
+    bindText(kMaxMultiplier, &m_maxMultiplier);
+    bindText(kCurVoltage, &m_curVoltage);
+    bindText(kStartVoltage, &m_startVoltage);
+    bindText(kMaxVoltage, &m_maxVoltage);
+    bindCheck(kVoltageCheck, &m_voltageEnabled);
+}
+
+SysInfo* CMultiplierDialog::engine()
+{
+    return m_main.engine();
+}
+
+void CMultiplierDialog::onInitDialog()
+{
+    ui::Dialog::onInitDialog();
+    SysInfo* e = engine();
+    m_kind = e ? FidVidInteger(*e, SI_FIDVID_KIND) : 0;
+    FillLists();
+    if (e) {
+        RefreshFidVid(*e);
+        comboBox(kMultiplierList)->setCurSel(FidVidInteger(*e, SI_FID_CURRENT));
+        comboBox(kVoltageList)->setCurSel(FidVidInteger(*e, SI_VID_CURRENT));
+    }
+    m_voltageEnabled = 0;
+    enableControl(kVoltageList, false);
+    ShowValues();
+}
+
+void CMultiplierDialog::FillLists()
+{
+    ui::ComboBox* multipliers = comboBox(kMultiplierList);
+    ui::ComboBox* voltages = comboBox(kVoltageList);
+    multipliers->resetContent();
+    voltages->resetContent();
+    for (const QString& item : MultiplierChoices(m_kind)) multipliers->addString(item);
+    for (const QString& item : VoltageChoices(m_kind)) voltages->addString(item);
+}
+
+void CMultiplierDialog::ShowValues()
+{
+    if (SysInfo* e = engine()) {
+        RefreshFidVid(*e);
+        m_curMultiplier = FidVidText(*e, SI_MULTIPLIER_CURRENT_TEXT);
+        m_startMultiplier = FidVidText(*e, SI_MULTIPLIER_START_TEXT);
+        m_maxMultiplier = FidVidText(*e, SI_MULTIPLIER_MAX_TEXT);
+        m_curVoltage = FidVidText(*e, SI_VOLTAGE_CURRENT_TEXT);
+        m_startVoltage = FidVidText(*e, SI_VOLTAGE_START_TEXT);
+        m_maxVoltage = FidVidText(*e, SI_VOLTAGE_MAX_TEXT);
+    }
+    updateData(false);
+    repaint();
+}
+
+bool CMultiplierDialog::onCommand(int id, int code)
+{
+    if (id == kMultiplierList && code == ui::kSelChange) {
+        ChangeFid();
+        return true;
+    }
+    if (id == kVoltageList && code == ui::kSelChange) {
+        ChangeVid();
+        return true;
+    }
+    if (code == ui::kClicked) {
+        switch (id) {
+            case kVoltageCheck:
+                LockVoltage();
+                return true;
+            case kHelpButton:
+                ShowHelp();
+                return true;
+            case kCreateShortcut:
+                CreateShortcut();
+                return true;
+            default:
+                break;
+        }
+    }
+    return ui::Dialog::onCommand(id, code);
+}
+
+void CMultiplierDialog::ChangeFid()
+{
+    const int fid = comboBox(kMultiplierList)->curSel();
+    SysInfo* e = engine();
+    if (fid < 0 || e == nullptr) return;
+    e->SetInteger(SI_FID_SET, fid);
+    ShowValues();
+    emit changed();
+}
+
+void CMultiplierDialog::ChangeVid()
+{
+    const int vid = comboBox(kVoltageList)->curSel();
+    SysInfo* e = engine();
+    if (vid < 0 || e == nullptr) return;
+    e->SetInteger(SI_VID_SET, vid);
+    ShowValues();
+    emit changed();
+}
+
+void CMultiplierDialog::LockVoltage()
+{
+    updateData(true);
+    enableControl(kVoltageList, m_voltageEnabled != 0);
+}
+
+void CMultiplierDialog::ShowHelp()
+{
+    ui::messageBox(this, MultiplierHelpText(m_main.language()), ApplicationName());
+}
+
+bool CMultiplierDialog::VoltageChosen() const
+{
+    return isChecked(kVoltageCheck) && comboBox(kVoltageList)->curSel() >= 0;
+}
+
+QStringList CMultiplierDialog::shortcutArguments() const
+{
+    const int fid = comboBox(kMultiplierList)->curSel();
+    if (fid < 0) return {};
+    QStringList arguments{QStringLiteral("/F%1").arg(fid)};
+    if (VoltageChosen()) arguments << QStringLiteral("/V%1").arg(comboBox(kVoltageList)->curSel());
+    arguments << QStringLiteral("/P%1").arg(m_cpuIndex + 1) << QStringLiteral("/E");
+    return arguments;
+}
+
+QString CMultiplierDialog::shortcutName() const
+{
+    const ui::ComboBox* multipliers = comboBox(kMultiplierList);
+    if (multipliers->curSel() < 0) return QString();
+    QString name = multipliers->lbText(multipliers->curSel());
+    if (VoltageChosen()) {
+        const ui::ComboBox* voltages = comboBox(kVoltageList);
+        name += QLatin1Char(' ') + voltages->lbText(voltages->curSel());
+    }
+    return name;
+}
+
+void CMultiplierDialog::CreateShortcut()
+{
+    updateData(true);
+    const QStringList arguments = shortcutArguments();
+    QString written;
+    if (!arguments.isEmpty()) {
+        DesktopLauncher launcher;
+        launcher.name = shortcutName();
+        launcher.program =
+            m_programFile.isEmpty() ? QCoreApplication::applicationFilePath() : m_programFile;
+        launcher.arguments = arguments;
+        const QString folder = m_desktopFolder.isEmpty() ? DesktopFolder() : m_desktopFolder;
+        written = WriteDesktopLauncher(folder, launcher);
+    }
+    if (written.isEmpty()) {
+        ui::messageBox(this, QStringLiteral("Create Shortcut Failure!!"), ApplicationName());
+        return;
+    }
+    ui::messageBox(this,
+                   QStringLiteral("Create Shurtchut!!\r\n") + arguments.join(QLatin1Char(' ')),
+                   ApplicationName());
+}

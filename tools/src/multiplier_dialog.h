@@ -1,0 +1,71 @@
+// Dialog 144 "AMD K7/K8 Multiplier": shows the current, start-up and maximum FID and
+// VID of the selected processor, changes either at once when a new item is chosen
+// (the voltage only after "Enable Change Voltage" is ticked), and writes a desktop
+// launcher that re-runs the program with the chosen values.
+//
+//   CMultiplierDialog dialog(main, window);
+//   dialog.setCpuIndex(m_cpuIndex);
+//   QObject::connect(&dialog, &CMultiplierDialog::changed, window, [&] { Refresh(); });
+//   dialog.doModal();
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "ui/dialog.h"
+
+class ProgramContext;
+class SysInfo;
+
+class CMultiplierDialog : public ui::Dialog {
+    Q_OBJECT
+public:
+    explicit CMultiplierDialog(ProgramContext& main, QWidget* parent = nullptr);
+
+    // The main window's selected processor, 0-based. Without a call it is read from
+    // the main window's processor list (its "CPU n" entry).
+    void setCpuIndex(int index) { m_cpuIndex = index; }
+    int cpuIndex() const { return m_cpuIndex; }
+    // Where launchers go; the user's desktop folder unless set.
+    void setDesktopFolder(const QString& folder) { m_desktopFolder = folder; }
+    // The program the launchers start; the running program's file unless set.
+    void setProgramFile(const QString& path) { m_programFile = path; }
+
+    // The switches and launcher name for the current choices, as "Create Shortcut on
+    // Desktop" uses them. Empty when no multiplier is chosen.
+    QStringList shortcutArguments() const;
+    QString shortcutName() const;
+
+signals:
+    // After every FID or VID change: the main window refreshes its display.
+    void changed();
+
+protected:
+    void onInitDialog() override;
+    bool onCommand(int id, int code) override;
+
+private:
+    SysInfo* engine();
+    void FillLists();
+    void ShowValues();
+    void ChangeFid();
+    void ChangeVid();
+    void LockVoltage();
+    void ShowHelp();
+    void CreateShortcut();
+    bool VoltageChosen() const;
+
+    ProgramContext& m_main;
+    int m_cpuIndex = 0;
+    QString m_desktopFolder;
+    QString m_programFile;
+
+    QString m_curMultiplier;
+    QString m_startMultiplier;
+    QString m_maxMultiplier;
+    QString m_curVoltage;
+    QString m_startVoltage;
+    QString m_maxVoltage;
+    int m_voltageEnabled = 0;
+    int m_kind = 0;
+};
