@@ -1,0 +1,42 @@
+// Binding the engine library at run time: dlopen, the two entry points by name,
+// and the one engine object the main window keeps for the whole run.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "corvane/sysinfo.h"
+
+// Where the library is looked for, in order: the program's folder, the library
+// folder of an installed layout beside it (<dir>/../lib), then the bare file name
+// for the system's search path. Never the current directory.
+QStringList EngineLibraryCandidates(const QString& programDir);
+
+class EngineBinding {
+public:
+    enum class Failure { None, Library, EntryPoint, Engine };
+
+    EngineBinding() = default;
+    ~EngineBinding();
+    EngineBinding(const EngineBinding&) = delete;
+    EngineBinding& operator=(const EngineBinding&) = delete;
+
+    // Loads the library, looks up CreateSysInfo and DestroySysInfo and creates the
+    // engine object. False (and nothing bound) when any of it fails.
+    bool Load(const QString& programDir);
+    // DestroySysInfo, then the library is unloaded. False when nothing was bound.
+    bool Unload();
+
+    SysInfo* engine() const { return m_engine; }
+    bool bound() const { return m_module != nullptr; }
+    Failure failure() const { return m_failure; }
+    // The file that was loaded, or the bare name when the search path found it.
+    const QString& libraryPath() const { return m_libraryPath; }
+
+private:
+    void* m_module = nullptr;
+    SysInfo* m_engine = nullptr;
+    DestroySysInfoFn m_destroy = nullptr;
+    Failure m_failure = Failure::None;
+    QString m_libraryPath;
+};

@@ -1,0 +1,308 @@
+#include "main_dialog.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QPointer>
+#include <QScreen>
+#include <cstdio>
+#include <cstdlib>
+
+#include "accelerators_145.h"
+#include "dialog_102.h"
+#include "icon_128.h"
+#include "language.h"
+#include "main_dialog_controls.h"
+#include "platform/cpu_dump.h"
+#include "platform/real_port.h"
+#include "platform/replay_port.h"
+#include "settings.h"
+#include "ui/message_box.h"
+#include "ui/menu.h"
+
+namespace {
+
+QColor ColorFromRef(uint32_t ref)
+{
+    return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
+                  static_cast<int>((ref >> 16) & 0xFF));
+}
+
+uint32_t RefFromColor(const QColor& color)
+{
+    return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
+           static_cast<uint32_t>(color.blue()) << 16;
+}
+
+// The system's window-text colour.
+uint32_t SystemTextColor()
+{
+    return RefFromColor(QApplication::palette().color(QPalette::Active, QPalette::WindowText));
+}
+
+}  // namespace
+
+CMainDialog::CMainDialog(MainDialogSetup setup, QWidget* parent)
+    : ui::Dialog(kDialog102, parent),
+      m_setup(std::move(setup)),
+      m_settingsPath(m_setup.settingsPath),
+      m_programDir(m_setup.programDir),
+      m_bios(m_setup.biosFolder.isEmpty() ? QString::fromLatin1(kDmiIdFolder)
+                                          : m_setup.biosFolder)
+{
+    m_setup.CompleteFromProcess();
+    // Every display text starts empty and is exchanged with its control.
+    for (int id : kDisplayControls) bindText(id, &m_texts[id]);
+}
+
+CMainDialog::~CMainDialog()
+{
+    m_rtcWindow = nullptr;
+    // The engine goes last: windows owned by this one (the Real Time Clock window,
+    // open dialogs) are closed before it, not after as Qt would close children.
+    QList<QPointer<QWidget>> owned;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) owned << child;
+    }
+    for (const QPointer<QWidget>& child : owned) delete child.data();
+    UnloadEngine();
+}
+
+int CMainDialog::RunModal()
+{
+    initDialog();
+    if (m_endedAtStartup) {
+        hide();
+        return ui::kIdCancel;
+    }
+    return exec() == QDialog::Accepted ? ui::kIdOk : ui::kIdCancel;
+}
+
+void CMainDialog::onInitDialog()
+{
+    // 1. Data exchange towards the controls.
+    ui::Dialog::onInitDialog();
+    m_cpuIndex = 0;
+
+    // 2. "/P", against the processor count of the system (or of the replayed dump).
+    m_switches = ParseSwitches(m_setup.arguments, static_cast<unsigned>(ProcessorCount()));
+    m_cpuIndex = m_switches.cpuIndex;
+
+    // 3. The engine, before anything asks it.
+    if (!LoadEngine()) {
+        m_engineMissing = true;
+        m_endedAtStartup = true;
+        return;
+    }
+
+    // 4. Keys, icon.
+    setAccelerators(kAccelerators145);
+    setWindowIcon(programIcon());
+    m_hideOriginal = false;
+
+    // 5. m_programDir and m_settingsPath came with the setup.
+    const Settings settings(m_settingsPath);
+
+    // 6. The language command runs at every start and writes the key back.
+    OnLanguage(settings.english() ? kEnglish : kJapanese);
+
+    // 7. Background picture.
+    ApplyBackground(settings.backgroundImage(), settings.gray());
+
+    // 8. Text colour: the setting, or the system's window-text colour.
+    const std::optional<uint32_t> color = settings.textColor();
+    SetTextColor(color ? *color : SystemTextColor());
+
+    // 9. First refresh: detection on m_cpuIndex.
+    Refresh();
+
+    // 10. Menu items the detected processor supports.
+    EnableMenusForProcessor();
+
+    if (m_setup.mode == MainDialogSetup::Mode::Report) {
+        m_endedAtStartup = true;
+        return;
+    }
+
+    // 11. The switches in command-line order.
+    RunSwitchLoop();
+
+    // 12. "/F" and "/V": the last of each counts, -1 when absent.
+    ApplyCommandLineFidVid(m_switches.fid, m_switches.vid);
+
+    // 13.
+    RedrawMenu();
+
+    // 14. "/E" ends here, as Cancel does; the window is never shown (but by "/Q").
+    if (m_switches.end) {
+        m_endedAtStartup = true;
+        setResult(QDialog::Rejected);
+        hide();
+        return;
+    }
+
+    // 15.
+    Refresh();
+    CenterOnDesktop();
+    if (m_switches.realTimeClock) OpenRealTimeClock();
+}
+
+void CMainDialog::RunSwitchLoop()
+{
+    for (const SwitchStep& step : m_switches.steps) {
+        switch (step.action) {
+        case SwitchAction::QuickSave:
+            CenterOnDesktop();
+            show();
+            QuickSaveImage();
+            break;
+        case SwitchAction::SaveReport:
+            MakeReport(kReportTempFile);
+            break;
+        case SwitchAction::End:
+        case SwitchAction::RealTimeClock:
+        case SwitchAction::Fid:
+        case SwitchAction::Vid:
+            // Remembered by the parser: the end, the clock window and the last
+            // FID and VID take effect after the loop.
+            break;
+        }
+    }
+}
+
+void CMainDialog::CenterOnDesktop()
+{
+    adjustSize();
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = frameGeometry().size().expandedTo(this->size());
+    move(area.x() + (area.width() - size.width()) / 2,
+         area.y() + (area.height() - size.height()) / 2);
+}
+
+bool CMainDialog::LoadEngine()
+{
+    if (m_setup.engine) {
+        m_engine = m_setup.engine;
+        return true;
+    }
+    if (!m_engineModule.Load(m_programDir)) {
+        Notify(QStringLiteral("Not found \"%1\".").arg(QString::fromLatin1(kCorvaneLibraryName)),
+               ApplicationTitle());
+        return false;
+    }
+    m_engine = m_engineModule.engine();
+    return true;
+}
+
+bool CMainDialog::UnloadEngine()
+{
+    if (!m_engineModule.bound()) {
+        m_engine = nullptr;
+        return false;
+    }
+    m_engine = nullptr;
+    return m_engineModule.Unload();
+}
+
+void CMainDialog::Notify(const QString& text, const QString& caption)
+{
+    // The report mode prints to the terminal: its output must stay clean and nothing
+    // may wait for a click.
+    if (m_setup.mode == MainDialogSetup::Mode::Report) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
+        return;
+    }
+    ui::messageBox(this, text, caption, ui::MessageButtons::Ok);
+}
+
+QString CMainDialog::ApplicationTitle() const
+{
+    // The program file's name without its extension.
+    QString name = QFileInfo(m_setup.programFile).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) name.truncate(dot);
+    return name.isEmpty() ? QStringLiteral("Kestrix") : name;
+}
+
+ProcessorPort& CMainDialog::Port()
+{
+    if (m_setup.port) return *m_setup.port;
+    if (!m_ownPort) {
+        const char* dumpPath = std::getenv(kCpuDumpEnv);
+        if (dumpPath && *dumpPath) {
+            CpuDump dump;
+            DumpError error;
+            if (!LoadCpuDump(dumpPath, &dump, &error)) {
+                // Never this machine in place of the dump: a processor without CPUID.
+                dump = CpuDump{};
+                dump.processors.emplace_back();
+            }
+            m_ownPort = std::make_unique<ReplayProcessorPort>(std::move(dump), m_clock);
+        } else {
+            m_ownPort = std::make_unique<RealProcessorPort>();
+        }
+    }
+    return *m_ownPort;
+}
+
+int CMainDialog::ProcessorCount()
+{
+    return Port().ProcessorCount();
+}
+
+int CMainDialog::language() const
+{
+    return g_language;
+}
+
+QString CMainDialog::displayText(int controlId) const
+{
+    return text(controlId);
+}
+
+QSize CMainDialog::clientSize() const
+{
+    return client()->size();
+}
+
+bool CMainDialog::ApplyBackground(const QString& path, int gray)
+{
+    // The picture itself is set up by the background code; this keeps what it needs.
+    m_backgroundPath = path;
+    m_backgroundGray = gray;
+    m_backgroundActive = false;
+    return m_backgroundActive;
+}
+
+void CMainDialog::SetTextColor(uint32_t colorRef)
+{
+    g_textColor = colorRef;
+    setStaticTextColor(ColorFromRef(colorRef));
+}
+
+uint32_t CMainDialog::textColor() const
+{
+    return g_textColor;
+}
+
+// "/Q" and Ctrl+Q: the picture of the window saved as temp.png without asking.
+void CMainDialog::QuickSaveImage() {}
+
+// "/R" and Ctrl+R: the Real Time Clock window.
+void CMainDialog::OpenRealTimeClock() {}
+
+// "/F" and "/V" (-1 when absent). The menu item follows the engine's capability
+// and driver, whether or not anything is changed.
+void CMainDialog::ApplyCommandLineFidVid([[maybe_unused]] int fid, [[maybe_unused]] int vid)
+{
+    const int kind = Integer(SI_FIDVID_KIND);
+    int status = 0;
+    m_engine->GetInteger(SI_DRIVER_STATUS, &status);
+    if ((kind == 7 || kind == 8) && status != 0) {
+        // The values themselves are applied by the multiplier code.
+        menu()->enable(kCmdAmdMultiplier, true);
+    }
+}

@@ -1,0 +1,61 @@
+#include "main_dialog_setup.h"
+
+#include <sys/sysinfo.h>
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+
+#include "bios_info.h"
+#include "main_dialog_format.h"
+#include "platform/clock.h"
+#include "program_paths.h"
+
+namespace {
+
+QString AskSaveTextFile(QWidget* owner)
+{
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setNameFilters(QtFileFilter(QString::fromLatin1(kSaveTextFilter)).split(";;"));
+    // The overwrite question stays on (the dialog asks itself).
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+}  // namespace
+
+uint64_t TotalPhysicalMemory()
+{
+    struct sysinfo info {};
+    if (::sysinfo(&info) != 0) return 0;
+    return static_cast<uint64_t>(info.totalram) * info.mem_unit;
+}
+
+MainDialogSetup MainDialogSetup::FromProcess(const QStringList& arguments)
+{
+    MainDialogSetup setup;
+    setup.arguments = arguments;
+    const ProgramPaths paths =
+        ResolveProgramPaths(CurrentProgramFile(), PathEnvironment::FromProcess());
+    setup.programFile = paths.programFile;
+    setup.programDir = paths.programDir;
+    setup.settingsPath = paths.settingsPath;
+    setup.tempDir = paths.tempDir;
+    setup.CompleteFromProcess();
+    return setup;
+}
+
+void MainDialogSetup::CompleteFromProcess()
+{
+    if (biosFolder.isEmpty()) biosFolder = QString::fromLatin1(kDmiIdFolder);
+    if (!totalMemory) totalMemory = TotalPhysicalMemory;
+    if (!osName) osName = [] { return GetOsName(); };
+    if (!now) now = LocalDateTimeNow;
+    if (!counterFrequency) counterFrequency = [] { return RealClock().PerformanceFrequency(); };
+    if (!openUrl) openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    if (!chooseSaveTextFile) chooseSaveTextFile = AskSaveTextFile;
+}

@@ -1,0 +1,58 @@
+// What the main window is given from outside: the command line, its folders, and
+// the seams tests replace (the engine, the processor the report dumps, the memory
+// size, the operating-system texts, the clock, the shell and the file dialog).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+#include "os_name.h"
+#include "report_text.h"
+
+class ProcessorPort;
+class QUrl;
+class QWidget;
+class SysInfo;
+
+struct MainDialogSetup {
+    enum class Mode {
+        Window,  // the dialog as the program runs it
+        Report,  // start-up up to the menu enabling only, for --report
+    };
+
+    QStringList arguments;  // the whole argument vector, the program first
+    QString programFile;    // full path of the program file
+    QString programDir;     // where the engine library and the help documents lie
+    QString settingsPath;   // the settings file
+    QString tempDir;        // where "temp.txt" and "temp.png" go
+    Mode mode = Mode::Window;
+
+    // An engine object to use instead of loading the library (not owned; it must
+    // outlive the dialog). Null: libCorvane.so is bound from programDir.
+    SysInfo* engine = nullptr;
+    // The processor the report's CPUID dump and the CPUID test use (not owned).
+    // Null: a replay of KESTRIX_CPU_DUMP when set, otherwise this machine's.
+    ProcessorPort* port = nullptr;
+    // The firmware folder of the BIOS section.
+    QString biosFolder;
+
+    std::function<uint64_t()> totalMemory;        // bytes of physical memory
+    std::function<OsTexts()> osName;              // the operating-system texts
+    std::function<ReportDateTime()> now;          // the report's date and time
+    std::function<int64_t()> counterFrequency;    // performance counter, counts per second
+    std::function<bool(const QUrl&)> openUrl;     // the shell's default action
+    // The Save Text file dialog: the chosen file, or empty when cancelled. The
+    // dialog asks before an existing file is replaced.
+    std::function<QString(QWidget* owner)> chooseSaveTextFile;
+
+    // Everything from the running process: /proc/self/exe, the XDG folders, the
+    // real processor or the dump, sysinfo(2), uname(2), QDesktopServices, QFileDialog.
+    static MainDialogSetup FromProcess(const QStringList& arguments);
+    // Fills every seam left empty with the process's own.
+    void CompleteFromProcess();
+};
+
+// Physical memory in bytes, from sysinfo(2).
+uint64_t TotalPhysicalMemory();

@@ -1,0 +1,180 @@
+// Start-up of the Kestrix program: time from the process's start to the first
+// painted main window (offscreen), and its peak resident memory, as a table.
+// Each run is a fresh copy of the program and its engine in a temporary folder.
+//
+//   bench_startup [runs] [program folder]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sample {
+    double ms = 0;
+    long peakKib = 0;
+};
+
+struct Case {
+    const char* name;
+    const char* dumpText;  // null: this machine's processor
+};
+
+// A Pentium 4 Northwood, replayed: leaves, the multiplier register and a 2.4 GHz counter.
+constexpr char kNorthwoodDump[] =
+    "CPU 0:\n"
+    "   0x00000000 0x00: eax=0x00000002 ebx=0x756e6547 ecx=0x6c65746e edx=0x49656e69\n"
+    "   0x00000001 0x00: eax=0x00000f29 ebx=0x00020809 ecx=0x00000000 edx=0x16800030\n"
+    "   0x00000002 0x00: eax=0x665b5001 ebx=0x00000000 ecx=0x00000000 edx=0x007b7040\n"
+    "   msr 0x0000002c: lo=0x0c02000c hi=0x00000000\n"
+    "   tsc-hz: 2400000000\n";
+
+long long NowNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+std::vector<std::string> Environment(const fs::path& folder, const char* dumpPath)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "QT_QPA_PLATFORM" ||
+            name == "KESTRIX_CPU_DUMP" || name.rfind("XDG_", 0) == 0) {
+            continue;
+        }
+        env.push_back(entry);
+    }
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    env.push_back("KESTRIX_BENCH_FIRST_PAINT=1");
+    env.push_back("XDG_RUNTIME_DIR=" + (folder / "run").string());
+    env.push_back("XDG_CONFIG_HOME=" + (folder / "config").string());
+    env.push_back("XDG_CACHE_HOME=" + (folder / "cache").string());
+    if (dumpPath) env.push_back(std::string("KESTRIX_CPU_DUMP=") + dumpPath);
+    return env;
+}
+
+// One run; false when the program did not report its first paint.
+bool RunOnce(const fs::path& program, const std::vector<std::string>& envText, Sample* sample)
+{
+    std::vector<char*> env;
+    for (const std::string& e : envText) env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
+    const std::string programText = program.string();
+    char* argv[] = {const_cast<char*>(programText.c_str()), nullptr};
+
+    int out[2];
+    if (pipe(out) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    const long long start = NowNs();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return false;
+    }
+    std::string text;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+
+    const size_t at = text.find("first-paint ");
+    if (at == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    const long long painted = std::atoll(text.c_str() + at + 12);
+    sample->ms = static_cast<double>(painted - start) / 1e6;
+    sample->peakKib = usage.ru_maxrss;
+    return true;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const fs::path built =
+        argc > 2 ? fs::path(argv[2]) : fs::canonical("/proc/self/exe").parent_path();
+
+    char pattern[] = "/tmp/kestrix-startup-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    const fs::path folder = pattern;
+    for (const char* sub : {"bin", "config", "cache"}) fs::create_directories(folder / sub);
+    fs::create_directories(folder / "run");
+    fs::permissions(folder / "run", fs::perms::owner_all, fs::perm_options::replace);
+    std::error_code error;
+    fs::copy_file(built / "Kestrix", folder / "bin" / "Kestrix", error);
+    fs::copy_file(built / "libCorvane.so", folder / "bin" / "libCorvane.so", error);
+    if (error) {
+        std::fprintf(stderr, "bench_startup: Kestrix and libCorvane.so not found in %s\n",
+                     built.c_str());
+        fs::remove_all(folder);
+        return 1;
+    }
+    const fs::path dump = folder / "northwood.txt";
+    std::ofstream(dump) << kNorthwoodDump;
+
+    const Case cases[] = {{"this machine", nullptr}, {"replayed Pentium 4", kNorthwoodDump}};
+    std::printf("%-20s %5s %12s %10s %10s %15s\n", "processor", "runs", "median (ms)",
+                "min (ms)", "max (ms)", "peak RSS (KiB)");
+    for (const Case& c : cases) {
+        const auto env = Environment(folder, c.dumpText ? dump.c_str() : nullptr);
+        std::vector<double> times;
+        long peak = 0;
+        int failed = 0;
+        for (int i = 0; i < runs; ++i) {
+            Sample s;
+            if (!RunOnce(folder / "bin" / "Kestrix", env, &s)) {
+                ++failed;
+                continue;
+            }
+            times.push_back(s.ms);
+            peak = std::max(peak, s.peakKib);
+        }
+        if (times.empty()) {
+            std::printf("%-20s %5d %12s\n", c.name, runs, "failed");
+            continue;
+        }
+        std::printf("%-20s %5zu %12.1f %10.1f %10.1f %15ld%s\n", c.name, times.size(),
+                    Median(times), *std::min_element(times.begin(), times.end()),
+                    *std::max_element(times.begin(), times.end()), peak,
+                    failed ? " (some runs failed)" : "");
+    }
+    fs::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,78 @@
+// Binding the engine library by name at run time.
+#include <dlfcn.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "engine_binding.h"
+
+namespace {
+
+TEST(EngineBinding, ProgramFolderThenInstalledLibraryFolderThenSearchPath)
+{
+    const QStringList candidates = EngineLibraryCandidates("/opt/kestrix/bin");
+    ASSERT_EQ(candidates.size(), 3);
+    EXPECT_EQ(candidates[0], "/opt/kestrix/bin/libCorvane.so");
+    EXPECT_EQ(candidates[1], "/opt/kestrix/bin/../" CORVANE_INSTALL_LIBDIR "/libCorvane.so");
+    EXPECT_EQ(candidates[2], "libCorvane.so");
+}
+
+TEST(EngineBinding, RelativeOrEmptyFolderIsNeverTried)
+{
+    EXPECT_EQ(EngineLibraryCandidates("bin"), QStringList({"libCorvane.so"}));
+    EXPECT_EQ(EngineLibraryCandidates(""), QStringList({"libCorvane.so"}));
+}
+
+TEST(EngineBinding, LoadsTheBuiltLibraryAndUnloadsItOnce)
+{
+    EngineBinding binding;
+    ASSERT_TRUE(binding.Load(KESTRIX_BIN_DIR));
+    EXPECT_TRUE(binding.bound());
+    EXPECT_EQ(binding.failure(), EngineBinding::Failure::None);
+    EXPECT_EQ(binding.libraryPath(), KESTRIX_BIN_DIR "/libCorvane.so");
+    ASSERT_NE(binding.engine(), nullptr);
+    char buffer[256] = {};
+    EXPECT_EQ(binding.engine()->GetString(SI_ENGINE_BUILD, buffer), 0);
+    EXPECT_STREQ(buffer, "31");
+    int status = -1;
+    EXPECT_EQ(binding.engine()->GetInteger(SI_DRIVER_STATUS, &status), 1);
+    EXPECT_TRUE(binding.Unload());
+    EXPECT_EQ(binding.engine(), nullptr);
+    EXPECT_FALSE(binding.Unload());
+}
+
+TEST(EngineBinding, FolderWithoutTheLibraryFails)
+{
+    if (void* system = dlopen("libCorvane.so", RTLD_NOW | RTLD_LOCAL)) {
+        dlclose(system);
+        GTEST_SKIP() << "libCorvane.so is installed on the search path";
+    }
+    QTemporaryDir empty;
+    EngineBinding binding;
+    EXPECT_FALSE(binding.Load(empty.path()));
+    EXPECT_FALSE(binding.bound());
+    EXPECT_EQ(binding.engine(), nullptr);
+    EXPECT_EQ(binding.failure(), EngineBinding::Failure::Library);
+    EXPECT_FALSE(binding.Unload());
+}
+
+TEST(EngineBinding, LibraryWithoutTheEntryPointsFails)
+{
+    // Any shared library without CreateSysInfo will do; the C library's math part
+    // is always there.
+    QTemporaryDir dir;
+    const QString fake = dir.filePath("libCorvane.so");
+    const char* candidates[] = {"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6",
+                                "/lib64/libm.so.6", "/usr/lib/libm.so.6", "/lib/libm.so.6"};
+    bool copied = false;
+    for (const char* path : candidates) copied = copied || QFile::copy(path, fake);
+    if (!copied) GTEST_SKIP() << "no libm to stand in for the engine";
+    EngineBinding binding;
+    EXPECT_FALSE(binding.Load(dir.path()));
+    EXPECT_EQ(binding.failure(), EngineBinding::Failure::EntryPoint);
+    EXPECT_FALSE(binding.bound());
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// The Kestrix program as a process: copied with its engine into a fresh folder and
+// run without a display, with its own runtime, configuration and cache folders.
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "instance_lock.h"
+#include "program_paths.h"
+#include "test_app_rig.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    bool finished = false;
+    QByteArray out;
+    QByteArray err;
+};
+
+class ProgramFolder {
+public:
+    explicit ProgramFolder(bool withEngine = true)
+    {
+        EXPECT_TRUE(dir_.isValid());
+        QDir root(dir_.path());
+        for (const char* sub : {"bin", "home", "config", "cache"}) root.mkpath(sub);
+        EXPECT_TRUE(MakePrivateDir(runtimeDir()));
+        const QString built = QStringLiteral(KESTRIX_BIN_DIR);
+        EXPECT_TRUE(QFile::copy(built + "/Kestrix", program()));
+        QFile::setPermissions(program(), QFile::permissions(built + "/Kestrix"));
+        if (withEngine) {
+            EXPECT_TRUE(QFile::copy(built + "/libCorvane.so", binDir() + "/libCorvane.so"));
+        }
+        WriteDump(rig::Northwood());
+    }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString binDir() const { return dir_.filePath("bin"); }
+    QString program() const { return binDir() + "/Kestrix"; }
+    QString runtimeDir() const { return dir_.filePath("run"); }
+    QString dumpPath() const { return dir_.filePath("machine.txt"); }
+
+    void WriteDump(const std::string& text)
+    {
+        QFile file(dumpPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+
+    QProcessEnvironment Environment(bool withDump = true) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("KESTRIX_BENCH_FIRST_PAINT");
+        env.remove(kCpuDumpEnv);
+        env.insert("LC_ALL", "C");
+        env.insert("HOME", path("home"));
+        env.insert("XDG_RUNTIME_DIR", runtimeDir());
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        env.insert("XDG_CACHE_HOME", path("cache"));
+        if (withDump) env.insert(kCpuDumpEnv, dumpPath());
+        return env;
+    }
+
+    RunResult Run(const QStringList& args, bool withDump = true) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(Environment(withDump));
+        process.setWorkingDirectory(dir_.path());
+        process.start(program(), args);
+        RunResult result;
+        if (!process.waitForStarted(10000)) return result;
+        result.finished = process.waitForFinished(60000);
+        if (!result.finished) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QByteArray WithoutDate(QByteArray report)
+{
+    static const QRegularExpression date("           Date : [^\r]*\r\n");
+    return QString::fromUtf8(report).replace(date, "           Date : -\r\n").toUtf8();
+}
+
+TEST(Program, ReportOptionPrintsWhatSaveSwitchWrites)
+{
+    ProgramFolder folder;
+    const RunResult saved = folder.Run({"/S", "/E"});
+    ASSERT_TRUE(saved.finished);
+    EXPECT_EQ(saved.exitCode, 0) << saved.err.constData();
+    const QString tempText = folder.binDir() + "/temp.txt";
+    EXPECT_EQ(saved.out, (tempText + "\n").toUtf8());
+    const QByteArray written = ReadFileBytes(tempText);
+    ASSERT_FALSE(written.isEmpty());
+
+    const RunResult printed = folder.Run({"--report"});
+    ASSERT_TRUE(printed.finished);
+    EXPECT_EQ(printed.exitCode, 0) << printed.err.constData();
+    EXPECT_EQ(WithoutDate(printed.out), WithoutDate(written));
+    // The replayed dump's processor, named through the engine library.
+    EXPECT_TRUE(printed.out.contains("       CPU Name : Intel Pentium 4 HT (Northwood)\r\n"));
+    EXPECT_TRUE(printed.out.contains("       00000002 : 665B5001 00000000 00000000 007B7040\r\n"));
+    EXPECT_TRUE(printed.out.contains("  Kestrix 2.3.1.31 "));
+
+    // Every start leaves the language in the settings beside the program.
+    EXPECT_TRUE(ReadFileBytes(folder.binDir() + "/Kestrix.ini").contains("Language=jp"));
+}
+
+TEST(Program, CpuDumpOptionReplacesTheProcessor)
+{
+    ProgramFolder folder;
+    folder.WriteDump(rig::AthlonXp());
+    const RunResult run = folder.Run({"--cpu-dump", folder.dumpPath(), "--report"}, false);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_TRUE(run.out.contains("       CPU Name : AMD Athlon XP (Barton)\r\n"));
+}
+
+TEST(Program, UnreadableDumpEndsWithItsLineAndCodeThree)
+{
+    ProgramFolder folder;
+    folder.WriteDump("CPU 0:\n   this is no leaf\n");
+    const RunResult run = folder.Run({"--cpu-dump", folder.dumpPath(), "/S", "/E"}, false);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(run.err.startsWith((folder.dumpPath() + ":2: ").toUtf8())) << run.err.constData();
+    EXPECT_FALSE(QFile::exists(folder.binDir() + "/temp.txt"));
+
+    const RunResult missing = folder.Run({"--cpu-dump", folder.path("absent.txt"), "--report"});
+    EXPECT_EQ(missing.exitCode, 3);
+    EXPECT_TRUE(missing.err.startsWith(folder.path("absent.txt").toUtf8()));
+    EXPECT_TRUE(missing.out.isEmpty());
+}
+
+TEST(Program, WithoutDisplayAndWithoutEndItSaysHowToGetTheReport)
+{
+    ProgramFolder folder;
+    const RunResult run = folder.Run({"/S"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("--report"));
+    EXPECT_TRUE(run.err.contains("/S /E"));
+    EXPECT_FALSE(QFile::exists(folder.binDir() + "/temp.txt"));
+}
+
+TEST(Program, MissingEngineLibraryIsNamedAndEndsWithCodeZero)
+{
+    if (void* system = dlopen("libCorvane.so", RTLD_NOW | RTLD_LOCAL)) {
+        dlclose(system);
+        GTEST_SKIP() << "libCorvane.so is installed on the search path";
+    }
+    ProgramFolder folder(false);
+    const RunResult run = folder.Run({"/S", "/E"});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains("Not found \"libCorvane.so\".")) << run.err.constData();
+    EXPECT_TRUE(run.err.contains("Kestrix"));
+    EXPECT_FALSE(QFile::exists(folder.binDir() + "/temp.txt"));
+    EXPECT_TRUE(run.out.isEmpty());
+}
+
+TEST(Program, SecondCopyEndsSilently)
+{
+    ProgramFolder folder;
+    InstanceLock first(folder.runtimeDir());
+    ASSERT_TRUE(first.acquire());
+    const RunResult second = folder.Run({"/S", "/E"});
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.out.isEmpty());
+    EXPECT_FALSE(QFile::exists(folder.binDir() + "/temp.txt"));
+
+    first.release();
+    const RunResult after = folder.Run({"/S", "/E"});
+    EXPECT_EQ(after.exitCode, 0);
+    EXPECT_TRUE(QFile::exists(folder.binDir() + "/temp.txt"));
+}
+
+TEST(Program, HelpVersionAndBadOptions)
+{
+    ProgramFolder folder;
+    const RunResult help = folder.Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: Kestrix"));
+    EXPECT_TRUE(help.out.contains("--cpu-dump FILE"));
+
+    const RunResult version = folder.Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "Kestrix 2.3.1\n");
+
+    const RunResult bad = folder.Run({"--frobnicate"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.contains("--frobnicate"));
+}
+
+}  // namespace
