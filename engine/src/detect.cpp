@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "bits.h"
 #include "cache.h"
+#include "cache_modern.h"
 #include "clock.h"
 #include "longrun.h"
 #include "msr.h"
 #include "naming.h"
+#include "naming_modern.h"
 #include "platform/clock.h"
 #include "platform/processor_port.h"
 #include "ratio.h"
@@ -75,6 +78,42 @@ void SetDataRate(CpuContext& ctx)
     }
     SetText(ctx.dataRateText, rate.text);
     ctx.busRateFactor = rate.factor;
+}
+
+void ReadExtendedCache(CpuContext& ctx, ProcessorPort& port)
+{
+    const CpuidRegs l5 = port.Cpuid(0x80000005u, 0);
+    const CpuidRegs l6 = ctx.maxExtLeaf >= 0x80000006u ? port.Cpuid(0x80000006u, 0) : CpuidRegs{};
+    DecodeExtendedCache(ctx, l5, l6);
+}
+
+// The sub-leaves of a deterministic cache leaf up to the first that reports no cache.
+std::vector<CpuidRegs> DeterministicSubleaves(ProcessorPort& port, uint32_t leaf)
+{
+    std::vector<CpuidRegs> subleaves;
+    for (uint32_t i = 0; i < kMaxCacheSubleaves; ++i) {
+        subleaves.push_back(port.Cpuid(leaf, i));
+        if (DeterministicCacheType(subleaves.back()) == 0) break;
+    }
+    return subleaves;
+}
+
+// Processors past the old tables: the deterministic cache leaf of the vendor, or the
+// older leaves where the processor does not list its caches there.
+void ReadModernCaches(CpuContext& ctx, ProcessorPort& port)
+{
+    if (ctx.vendorCode == 1) {
+        if (ctx.maxStdLeaf >= 4 && DecodeDeterministicCaches(ctx, DeterministicSubleaves(port, 4)))
+            return;
+        if (ctx.maxStdLeaf >= 2) DecodeLeaf2(ctx, port.Cpuid(2, 0));
+        return;
+    }
+    if (ctx.maxExtLeaf < 0x80000005u) return;
+    ReadExtendedCache(ctx, port);
+    if (ctx.maxExtLeaf >= 0x8000001Du &&
+        DecodeDeterministicCaches(ctx, DeterministicSubleaves(port, 0x8000001Du)))
+        return;
+    if (ctx.maxExtLeaf >= 0x80000006u) DecodeAmdL2L3(ctx, port.Cpuid(0x80000006u, 0));
 }
 
 }  // namespace
@@ -193,10 +232,16 @@ void ReadNameString(CpuContext& ctx, EngineEnv& env)
 
 void NameProcessor(CpuContext& ctx)
 {
+    bool split = true;
     if (IsPastNamingTables(ctx)) {
-        // Newer than the tables: the brand string is the name; no code name.
-        NameFromBrandString(ctx);
-        SetText(ctx.name, ctx.fullName);
+        // Newer than the old tables: the tables of current processors, or, when no row
+        // knows the processor, the brand string alone without code name.
+        const bool named = ctx.vendorCode == 1 ? NameModernIntel(ctx) : NameModernAmd(ctx);
+        if (!named) {
+            NameFromBrandString(ctx);
+            SetText(ctx.name, ctx.fullName);
+            split = false;
+        }
     } else {
         switch (ctx.vendorCode) {
             case 1: NameIntel(ctx); break;
@@ -206,6 +251,8 @@ void NameProcessor(CpuContext& ctx)
             case 5: NameCyrixVia(ctx); break;
             default: NameOtherVendor(ctx); break;
         }
+    }
+    if (split) {
         const char* open = ctx.fullName[0] ? std::strchr(ctx.fullName, '(') : nullptr;
         if (open) {
             std::string_view before(ctx.fullName, static_cast<size_t>(open - ctx.fullName));
@@ -237,13 +284,12 @@ void Detect(CpuContext& ctx, EngineEnv& env, uint32_t affinityMask)
 
     ReadCpuid(ctx, env);
 
-    if (ctx.vendorCode == 1) {
+    if (IsPastNamingTables(ctx)) {
+        ReadModernCaches(ctx, env.port);
+    } else if (ctx.vendorCode == 1) {
         if (ctx.maxStdLeaf >= 2) DecodeLeaf2(ctx, env.port.Cpuid(2, 0));
     } else if (ctx.maxExtLeaf >= 0x80000005u) {
-        const CpuidRegs l5 = env.port.Cpuid(0x80000005u, 0);
-        const CpuidRegs l6 =
-            ctx.maxExtLeaf >= 0x80000006u ? env.port.Cpuid(0x80000006u, 0) : CpuidRegs{};
-        DecodeExtendedCache(ctx, l5, l6);
+        ReadExtendedCache(ctx, env.port);
     }
 
     if (ctx.maxExtLeaf >= 0x80000004u) ReadNameString(ctx, env);

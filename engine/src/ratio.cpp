@@ -6,6 +6,7 @@
 #include "bits.h"
 #include "msr.h"
 #include "ratio_decode.h"
+#include "ratio_modern.h"
 #include "ratio_rows.h"
 
 namespace {
@@ -30,8 +31,10 @@ struct RegisterRow {
 
 // First matching row wins.
 // clang-format off
-constexpr std::array<RegisterRow, 15> kRegisterRows = {{
+constexpr std::array<RegisterRow, 17> kRegisterRows = {{
     // vendor     family  famEx  model    stepping class     fidVid first       second      platId
+    {Is(kIntel),  kAll,   kAll,  kAll,    kAll,    {30, 32}, kAll,  0xCE,       0x198,      false},
+    {Is(kAmd),    kAll,   kAll,  kAll,    kAll,    Is(31),   kAll,  0xC0010064, kCurrentPStateRegister, false},
     {Is(kIntel),  Is(6),  kAll,  Is(8),   kAll,    kAll,     kAll,  0x2A,       0x17,       true},
     {Is(kIntel),  Is(6),  kAll,  Is(9),   kAll,    kAll,     kAll,  0x2A,       0x17,       false},
     {Is(kIntel),  Is(6),  kAll,  Is(12),  kAll,    kAll,     kAll,  0x2A,       0x17,       false},
@@ -68,7 +71,9 @@ void ReadRegisters(CpuContext& ctx, EngineEnv& env)
     const RegisterRow* row = FindRegisterRow(ctx);
     if (row == nullptr) return;
     if (row->first != kNone) ReadMsr(env, row->first, &ctx.msr1Lo, &ctx.msr1Hi);
-    if (row->second != kNone) ReadMsr(env, row->second, &ctx.msr2Lo, &ctx.msr2Hi);
+    if (row->second != kNone) {
+        ReadMsr(env, ResolveRatioRegister(env, row->second), &ctx.msr2Lo, &ctx.msr2Hi);
+    }
     if (row->platId) ctx.platformId = static_cast<int>(bits(ctx.msr2Hi, 20, 18));
 }
 
@@ -81,7 +86,10 @@ int UpdateClockRatio(CpuContext& ctx, EngineEnv& env)
 
     ReadRegisters(ctx, env);
     DecodeL2Speed(ctx);
-    if (ctx.msr1Lo != 0 || ctx.msr2Lo != 0) DecodeMultiplier(ctx);
+    if (ctx.msr1Lo != 0 || ctx.msr2Lo != 0) {
+        DecodeMultiplier(ctx);
+        SettleModernSystemClock(ctx);
+    }
     if (ctx.vendorCode == kTransmeta) ctx.origClock = ctx.longRunValues[1];
     if (ctx.origClock > 0) ctx.overclockPercent = ctx.clockMhz / ctx.origClock * 100 - 100;
     return 0;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "bits.h"
+#include "ratio_modern.h"
 #include "ratio_rows.h"
 #include "ratio_tables.h"
 
@@ -198,6 +199,14 @@ MultiplierDecode DecodeWinChip2(const CpuContext& ctx)
 
 MultiplierDecode DecodeNothing(const CpuContext&) { return {}; }
 
+// --- Current Intel and AMD processors (ratio_modern.cpp) ---
+
+MultiplierDecode DecodeModern(const CpuContext& ctx)
+{
+    const ModernMultipliers m = DecodeModernMultipliers(ctx);
+    return {m.current, m.original, m.busIndex};
+}
+
 // --- Which decoder ---
 
 struct DecoderRow {
@@ -211,8 +220,9 @@ struct DecoderRow {
 
 // First matching row wins.
 // clang-format off
-constexpr std::array<DecoderRow, 20> kDecoders = {{
+constexpr std::array<DecoderRow, 21> kDecoders = {{
     // vendor            class     family  model   stepping  decoder
+    {{kIntel, kAmd},     {30, 32}, kAll,   kAll,   kAll,     DecodeModern},
     {Is(kIntel),         Is(1),    kAll,   kAll,   kAll,     DecodeP6},
     {Is(kIntel),         Is(3),    kAll,   kAll,   kAll,     DecodeCoppermine},
     {Is(kIntel),         Is(4),    kAll,   kAll,   kAll,     DecodeTualatin},

@@ -240,6 +240,8 @@ struct ModernCase {
     const char* expected;
 };
 
+// Processors past the old tables that no current-processor row knows either
+// keep the name of their brand string.
 class PastTheTables : public ::testing::TestWithParam<ModernCase> {};
 
 TEST_P(PastTheTables, NamedFromBrandStringWithoutCodeNameOrBus)
@@ -266,13 +268,13 @@ TEST_P(PastTheTables, NamedFromBrandStringWithoutCodeNameOrBus)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, PastTheTables, ::testing::Values(
-    ModernCase{"CoffeeLake",  "GenuineIntel", 0x000906EA, "Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz",        "Core i7-8700"},
-    ModernCase{"AlderLake",   "GenuineIntel", 0x00090672, "12th Gen Intel(R) Core(TM) i9-12900K",           "12th Gen Core i9-12900K"},
-    ModernCase{"Penryn",      "GenuineIntel", 0x0001067A, "Intel(R) Core(TM)2 Quad CPU    Q9650  @ 3.00GHz", "Core2 Quad Q9650"},
-    ModernCase{"Xeon",        "GenuineIntel", 0x000406F1, "Intel(R) Xeon(R) CPU E5-2680 v4 @ 2.40GHz",      "Xeon E5-2680 v4"},
-    ModernCase{"Zen2",        "AuthenticAMD", 0x00870F10, "AMD Ryzen 7 3700X 8-Core Processor             ", "Ryzen 7 3700X 8-Core"},
-    ModernCase{"Epyc",        "AuthenticAMD", 0x00A00F11, "AMD EPYC 7763 64-Core Processor",                "EPYC 7763 64-Core"},
-    ModernCase{"K10",         "AuthenticAMD", 0x00100F42, "AMD Phenom(tm) II X4 940 Processor",            "Phenom II X4 940"}),
+    ModernCase{"IntelModel1F",   "GenuineIntel", 0x000106F1, "Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz",        "Core i7-8700"},
+    ModernCase{"IntelModelFF",   "GenuineIntel", 0x000F06F0, "12th Gen Intel(R) Core(TM) i9-12900K",           "12th Gen Core i9-12900K"},
+    ModernCase{"IntelCore2Text", "GenuineIntel", 0x000F06F2, "Intel(R) Core(TM)2 Quad CPU    Q9650  @ 3.00GHz", "Core2 Quad Q9650"},
+    ModernCase{"IntelXeonText",  "GenuineIntel", 0x000F06F1, "Intel(R) Xeon(R) CPU E5-2680 v4 @ 2.40GHz",      "Xeon E5-2680 v4"},
+    ModernCase{"AmdFamily1B",    "AuthenticAMD", 0x00C00F10, "AMD Ryzen 7 3700X 8-Core Processor             ", "Ryzen 7 3700X 8-Core"},
+    ModernCase{"AmdFamily18",    "AuthenticAMD", 0x00900F11, "AMD EPYC 7763 64-Core Processor",                "EPYC 7763 64-Core"},
+    ModernCase{"AmdFamily1C",    "AuthenticAMD", 0x00D00F42, "AMD Phenom(tm) II X4 940 Processor",            "Phenom II X4 940"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

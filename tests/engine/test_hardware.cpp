@@ -121,7 +121,7 @@ TEST_F(RealMachine, AgreesWithTheCpuidTool)
     }
 }
 
-TEST_F(RealMachine, ModernProcessorIsNamedFromItsBrandString)
+TEST_F(RealMachine, CurrentProcessorIsNamedFromItsBrandString)
 {
     const uint32_t sig = Word(SI_SIGNATURE);
     const bool intelPast = String(SI_VENDOR_STRING) == "GenuineIntel" && ((sig >> 8) & 0xF) == 6 &&
@@ -129,12 +129,11 @@ TEST_F(RealMachine, ModernProcessorIsNamedFromItsBrandString)
     const bool amdPast = String(SI_VENDOR_STRING) == "AuthenticAMD" && ((sig >> 8) & 0xF) == 15 &&
                          ((sig >> 20) & 0xFF) != 0;
     if (!intelPast && !amdPast) GTEST_SKIP() << "this processor is one the tables cover";
-    const std::string full = String(SI_FULL_NAME);
+    // The name (without a code name) is the brand string's words, never an old
+    // table's name.
+    const std::string full = String(SI_NAME);
     EXPECT_EQ(full.find("Hammer"), std::string::npos);
     EXPECT_EQ(full.find("Pentium"), std::string::npos);
-    EXPECT_EQ(String(SI_CODE_NAME), "");
-    EXPECT_EQ(String(SI_DATA_RATE_TEXT), "---");
-    // The name is the brand string's words.
     const std::string brand = String(SI_NAME_STRING);
     size_t start = 0;
     while (start < full.size()) {

@@ -38,7 +38,9 @@ TEST(SharedDumps, EveryDumpIdentifiesConsistently)
         SCOPED_TRACE(file.filename().string());
         auto r = ReplayEngine::FromFile(file.string());
         ASSERT_TRUE(r->parsed());
-        for (int cpu = 0; cpu < r->Integer(SI_CPU_COUNT) && cpu < 32; ++cpu) {
+        const int count = r->port().ProcessorCount();
+        ASSERT_GE(count, 1);
+        for (int cpu = 0; cpu < count && cpu < 32; ++cpu) {
             r->Select(cpu);
             ASSERT_NE(r->engine().context(), nullptr);
             const std::string full = r->String(SI_FULL_NAME);
@@ -73,12 +75,12 @@ const Expected kExpected[] = {
     {"intel-06D8-pm-dothan",       "",                         "",                  "",     "Intel "},
     {"intel-0F29-p4-northwood",    "Pentium 4 HT (Northwood)", "Socket 478",        "0.13", "Intel Pentium 4 HT"},
     {"intel-0F41-p4-prescott",     "Unknown CPU",              "",                  "",     "Intel Unknown CPU"},
-    {"intel-106E5-lynnfield",      "Core i7 860",              "",                  "",     "Intel Core i7 860"},
+    {"intel-106E5-lynnfield",      "Core i7 860 (Lynnfield)",  "LGA1156",           "0.045", "Intel Core i7 860"},
     {"amd-0580-k6-chomper",        "K6-2 (K6-3D)",             "Socket 7",          "0.25", "AMD K6-2"},
     {"amd-0644-k7-thunderbird",    "Athlon (Thunderbird)",     "Slot A / Socket A", "0.18", "AMD Athlon"},
     {"amd-06A0-k7-barton",         "Athlon XP (Barton)",       "Socket A",          "0.13", "AMD Athlon XP"},
     {"amd-0F4A-k8-clawhammer",     "Athlon 64 (ClawHammer)",   "Socket 754",        "0.13", "AMD Athlon 64"},
-    {"amd-800F11-k17-zen",         "Ryzen 7 1800X Eight-Core", "",                  "",     "AMD Ryzen 7 1800X Eight-Core"},
+    {"amd-800F11-k17-zen",         "Ryzen 7 1800X Eight-Core (Summit Ridge)", "Socket AM4", "0.014", "AMD Ryzen 7 1800X Eight-Core"},
     {"transmeta-0543-crusoe",      "Crusoe TM5800",            "Mobile Module",     "0.13", "Transmeta Crusoe TM5800"},
     {"centaur-0698-c5p-nehemiah",  "C3 (Nehemiah)",            "Socket 370",        "0.13", "VIA C3"},
     {"cyrix-0600-mii",             "6x86MX (M II)",            "Socket 7",          "0.35", "Cyrix 6x86MX"},

@@ -1,0 +1,69 @@
+// Naming of the processors past the old tables (IsPastNamingTables): Intel family 6
+// with extended model bits and AMD family 0x10 and later. One table per vendor, rows
+// keyed by the display family and model, the stepping and a test on the brand string.
+//
+// Name rule, the same for every row: the name is the brand string as
+// CleanBrandString gives it (what these processors were named before the tables
+// existed), and the code name follows in parentheses: "Core i7 860 (Lynnfield)".
+// Where the signature does not tell the code name for certain the row leaves it
+// empty and the full name is the cleaned brand string alone.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cpu_context.h"
+
+// Each writes fullName, platform, processRule and ratioClass (and the bus data rate
+// of the front-side-bus lines) and returns true when a row of its table matches;
+// it changes nothing and returns false otherwise.
+bool NameModernIntel(CpuContext& ctx);  // naming_modern_intel.cpp
+bool NameModernAmd(CpuContext& ctx);    // naming_modern_amd.cpp
+
+// Ratio classes the rows set; ratio_modern.cpp decodes them.
+inline constexpr int kIntelModernRatio = 30;   // registers 0xCE and 0x198, 100 MHz base clock
+inline constexpr int kAmdPStateRatio = 31;     // P-state registers 0xC0010063/0xC0010064+
+inline constexpr int kIntelNehalemRatio = 32;  // as 30, 133.33 MHz base clock
+
+constexpr bool IsModernRatioClass(int ratioClass)
+{
+    return ratioClass >= kIntelModernRatio && ratioClass <= kIntelNehalemRatio;
+}
+
+namespace modern_naming {
+
+// What a matching row gives.
+struct Naming {
+    const char* codeName;  // "" when not certain
+    const char* platform;  // socket or package; "" when not certain
+    const char* rule;      // process rule in micrometres; "" when not certain
+    int ratioClass;        // 0: no register decoding
+    bool quadPumpedBus;    // front-side bus with four transfers per clock
+};
+
+// Inclusive range of an int column.
+struct Span {
+    int lo;
+    int hi;
+    constexpr bool Holds(int v) const { return v >= lo && v <= hi; }
+};
+constexpr Span One(int v) { return {v, v}; }
+inline constexpr Span kAnyStepping{0, 15};
+
+// Display family and model of leaf 1 EAX: the extended family is added for family 15,
+// the extended model is the high nibble for families 6 and 15.
+int DisplayFamily(uint32_t signature);
+int DisplayModel(uint32_t signature);
+
+// The brand string of the context as CleanBrandString gives it.
+std::string CleanedBrand(const CpuContext& ctx);
+
+// A row's brand test: nullptr holds always, otherwise a case-sensitive substring.
+bool BrandHas(std::string_view cleanedBrand, const char* test);
+
+// Writes the names of a matched row: the cleaned brand string (cut before any "(" so
+// that detection's split finds the code name; "Unknown CPU" when there is none) and
+// the code name in parentheses, shortening the brand part when both do not fit.
+void ApplyNaming(CpuContext& ctx, std::string_view cleanedBrand, const Naming& naming);
+
+}  // namespace modern_naming
