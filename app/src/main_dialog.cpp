@@ -10,13 +10,16 @@
 #include <cstdlib>
 
 #include "accelerators_145.h"
+#include "capture.h"
 #include "dialog_102.h"
 #include "icon_128.h"
 #include "language.h"
 #include "main_dialog_controls.h"
+#include "multiplier_switches.h"
 #include "platform/cpu_dump.h"
 #include "platform/real_port.h"
 #include "platform/replay_port.h"
+#include "rtc_dialog.h"
 #include "settings.h"
 #include "ui/message_box.h"
 #include "ui/menu.h"
@@ -270,10 +273,11 @@ QSize CMainDialog::clientSize() const
 
 bool CMainDialog::ApplyBackground(const QString& path, int gray)
 {
-    // The picture itself is set up by the background code; this keeps what it needs.
     m_backgroundPath = path;
     m_backgroundGray = gray;
-    m_backgroundActive = false;
+    m_backgroundActive = m_background.Apply(path, gray);
+    setBackgroundBrush(m_background.brush());
+    update();
     return m_backgroundActive;
 }
 
@@ -289,20 +293,34 @@ uint32_t CMainDialog::textColor() const
 }
 
 // "/Q" and Ctrl+Q: the picture of the window saved as temp.png without asking.
-void CMainDialog::QuickSaveImage() {}
+void CMainDialog::QuickSaveImage()
+{
+    SaveImage(this, kSaveImageQuick, tempDir(), g_language);
+}
 
-// "/R" and Ctrl+R: the Real Time Clock window.
-void CMainDialog::OpenRealTimeClock() {}
+// "/R" and Ctrl+R: the Real Time Clock window. Its menu item stays grayed (and so
+// its accelerator dead) while the window is open.
+void CMainDialog::OpenRealTimeClock()
+{
+    if (m_rtcWindow) return;
+    menu()->enable(kCmdRealTimeClock, false);
+    RedrawMenu();
+    // The counter comes through the processor port, so a replayed processor
+    // shows its own rate.
+    if (!m_rtcCounter) m_rtcCounter = std::make_unique<PortTimeStampCounter>(Port());
+    m_rtcWindow = new CRealTimeClockDialog(
+        *this, RtcSources{m_clock, *m_rtcCounter, RtcRunWideState()}, this);
+    connect(m_rtcWindow, &CRealTimeClockDialog::closed, this, [this] {
+        m_rtcWindow = nullptr;
+        menu()->enable(kCmdRealTimeClock, true);
+        RedrawMenu();
+    });
+    m_rtcWindow->showModeless();
+}
 
 // "/F" and "/V" (-1 when absent). The menu item follows the engine's capability
 // and driver, whether or not anything is changed.
-void CMainDialog::ApplyCommandLineFidVid([[maybe_unused]] int fid, [[maybe_unused]] int vid)
+void CMainDialog::ApplyCommandLineFidVid(int fid, int vid)
 {
-    const int kind = Integer(SI_FIDVID_KIND);
-    int status = 0;
-    m_engine->GetInteger(SI_DRIVER_STATUS, &status);
-    if ((kind == 7 || kind == 8) && status != 0) {
-        // The values themselves are applied by the multiplier code.
-        menu()->enable(kCmdAmdMultiplier, true);
-    }
+    if (::ApplyCommandLineFidVid(m_engine, fid, vid)) menu()->enable(kCmdAmdMultiplier, true);
 }

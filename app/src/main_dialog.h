@@ -13,11 +13,13 @@
 #include <map>
 #include <memory>
 
+#include "background.h"
 #include "bios_info.h"
 #include "engine_binding.h"
 #include "main_dialog_setup.h"
 #include "platform/clock.h"
 #include "program_context.h"
+#include "rtc_meter.h"
 #include "switches.h"
 #include "ui/dialog.h"
 
@@ -198,6 +200,8 @@ private:
     QString m_backgroundPath;
     int m_backgroundGray = 0;
     bool m_backgroundActive = false;
+    CBackground m_background;
+    std::unique_ptr<PortTimeStampCounter> m_rtcCounter;
 
     RealClock m_clock;
     std::unique_ptr<ProcessorPort> m_ownPort;

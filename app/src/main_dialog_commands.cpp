@@ -120,23 +120,3 @@ void CMainDialog::OnWeb()
 {
     m_setup.openUrl(QUrl(MakerWebPage(g_language)));
 }
-
-// The commands below open dialogs of their own.
-
-void CMainDialog::OnCustomize() {}
-
-void CMainDialog::OnSaveImage() {}
-
-void CMainDialog::OnFeatureFlags() {}
-
-void CMainDialog::OnCpuidInformation() {}
-
-void CMainDialog::OnBiosInformation() {}
-
-void CMainDialog::OnAmdMultiplier() {}
-
-void CMainDialog::OnTransmeta() {}
-
-void CMainDialog::OnSerialNumber() {}
-
-void CMainDialog::OnAbout() {}
