@@ -94,10 +94,16 @@ private:
     QTemporaryDir dir_;
 };
 
+// The report without what differs between two runs: the date, and the clock
+// figures, which each run measures anew against the real timers.
 QByteArray WithoutDate(QByteArray report)
 {
     static const QRegularExpression date("           Date : [^\r]*\r\n");
-    return QString::fromUtf8(report).replace(date, "           Date : -\r\n").toUtf8();
+    static const QRegularExpression measured("\\b\\d+\\.\\d\\d\\b");
+    return QString::fromUtf8(report)
+        .replace(date, "           Date : -\r\n")
+        .replace(measured, "#.##")
+        .toUtf8();
 }
 
 TEST(Program, ReportOptionPrintsWhatSaveSwitchWrites)
