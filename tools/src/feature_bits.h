@@ -6,15 +6,22 @@
 #include <cstdint>
 #include <span>
 
-// The five feature words, in page order (page 1 is StandardEdx).
+// The feature words, in page order (page 1 is StandardEdx). The first five are
+// the pages this file names; the last four, and today's names of bits the first
+// five leave reserved, are in feature_bits_current.h.
 enum class FeaturePage : int {
     StandardEdx = 1,  // CPUID 1, EDX
     StandardEcx,      // CPUID 1, ECX
     ExtendedEdx,      // CPUID 0x80000001, EDX
     ViaEdx,           // CPUID 0xC0000001, EDX (VIA / Centaur)
     TransmetaEdx,     // CPUID 0x80860001, EDX
+    StructuredEbx,    // CPUID 7 sub-leaf 0, EBX
+    StructuredEcx,    // CPUID 7 sub-leaf 0, ECX
+    StructuredEdx,    // CPUID 7 sub-leaf 0, EDX
+    ExtendedEcx,      // CPUID 0x80000001, ECX
 };
 
+// The five pages below (StandardEdx to TransmetaEdx).
 inline constexpr int kFeaturePageCount = 5;
 inline constexpr int kFeatureBitsPerWord = 32;
 
@@ -39,7 +46,8 @@ struct FeatureBitName {
     const char* fullName;
 };
 
-// Every page's source, in page order.
+// The sources of the five pages, in page order; a later page gives page 1's
+// (see AddedFeatureSource).
 std::span<const FeatureWordSource> FeatureWordSources();
 const FeatureWordSource& FeatureSource(FeaturePage page);
 
@@ -47,7 +55,8 @@ const FeatureWordSource& FeatureSource(FeaturePage page);
 std::span<const FeatureBitName> FeatureBitNames();
 
 // The name of one bit: its row, or an empty abbreviation with the full name
-// "Reserved" for a bit that has none (including bits outside 0-31).
+// "Reserved" for a bit that has none (including bits outside 0-31 and every bit
+// of the last four pages). CurrentFeatureName gives the names shown today.
 FeatureBitName FeatureName(FeaturePage page, int bit);
 
 // Page number 1-5 and back; a number outside 1-5 gives StandardEdx.

@@ -1,5 +1,7 @@
 #include "feature_flags_dialog.h"
 
+#include <algorithm>
+
 #include "corvane/sysinfo.h"
 #include "dialog_142.h"
 #include "icon_128.h"
@@ -16,12 +18,16 @@ struct PageButton {
 };
 
 // clang-format off
-constexpr std::array<PageButton, kFeaturePageCount> kPageButtons{{
+constexpr std::array<PageButton, kAllFeaturePageCount> kPageButtons{{
     {1055, FeaturePage::StandardEdx},
     {1057, FeaturePage::StandardEcx},
     {1056, FeaturePage::ExtendedEdx},
     {1058, FeaturePage::ViaEdx},
     {1059, FeaturePage::TransmetaEdx},
+    {1060, FeaturePage::StructuredEbx},
+    {1061, FeaturePage::StructuredEcx},
+    {1062, FeaturePage::StructuredEdx},
+    {1063, FeaturePage::ExtendedEcx},
 }};
 
 // Words the engine already holds for the selected processor. The extended word
@@ -42,6 +48,13 @@ size_t PageIndex(FeaturePage page)
 {
     return static_cast<size_t>(FeaturePageNumber(FeaturePageFromNumber(FeaturePageNumber(page))) -
                                1);
+}
+
+// Index into the dialog's nine words; a value outside the enum counts as page 1.
+size_t AnyPageIndex(FeaturePage page)
+{
+    return static_cast<size_t>(
+        FeaturePageNumber(AnyFeaturePageFromNumber(FeaturePageNumber(page))) - 1);
 }
 
 uint32_t Register(const CpuidRegs& r, FeatureRegister reg)
@@ -91,11 +104,27 @@ FeatureWords ReadFeatureWords(SysInfo* engine, const ReportCpuid& cpuid)
     return words;
 }
 
+AddedFeatureWords ReadAddedFeatureWords(const ReportCpuid& cpuid)
+{
+    AddedFeatureWords words{};
+    if (!cpuid.present || !cpuid.cpuid) return words;
+    size_t i = 0;
+    for (const AddedFeatureWordSource& source : AddedFeatureWordSources()) {
+        uint32_t& word = words[i++];
+        if (cpuid.cpuid(source.rangeLeaf, 0).eax < source.leaf) continue;
+        word = Register(cpuid.cpuid(source.leaf, source.subleaf), source.reg);
+    }
+    return words;
+}
+
 CFeatureFlagsDialog::CFeatureFlagsDialog(ProgramContext& main, const ReportCpuid& cpuid,
                                          QWidget* parent)
     : ui::Dialog(kDialog142, parent), m_main(main)
 {
-    m_words = ReadFeatureWords(m_main.engine(), cpuid);
+    const FeatureWords words = ReadFeatureWords(m_main.engine(), cpuid);
+    const AddedFeatureWords added = ReadAddedFeatureWords(cpuid);
+    std::copy(words.begin(), words.end(), m_words.begin());
+    std::copy(added.begin(), added.end(), m_words.begin() + kFeaturePageCount);
     for (int b = 0; b < kFeatureBitsPerWord; ++b) {
         const auto i = static_cast<size_t>(b);
         bindText(NameId(b), &m_fullNames[i]);
@@ -106,7 +135,15 @@ CFeatureFlagsDialog::CFeatureFlagsDialog(ProgramContext& main, const ReportCpuid
 
 uint32_t CFeatureFlagsDialog::featureWord(FeaturePage page) const
 {
-    return m_words[PageIndex(page)];
+    return m_words[AnyPageIndex(page)];
+}
+
+int CFeatureFlagsDialog::PageButtonId(FeaturePage page)
+{
+    for (const PageButton& button : kPageButtons) {
+        if (button.page == page) return button.id;
+    }
+    return kPageButtons[0].id;
 }
 
 void CFeatureFlagsDialog::onInitDialog()
@@ -135,10 +172,11 @@ void CFeatureFlagsDialog::ShowPage(FeaturePage page)
     const uint32_t word = featureWord(page);
     for (int b = 0; b < kFeatureBitsPerWord; ++b) {
         const auto i = static_cast<size_t>(b);
-        const FeatureBitName name = FeatureName(page, b);
+        const bool set = ((word >> b) & 1u) != 0;
+        const FeatureBitName name = CurrentFeatureName(page, b, set);
         m_abbreviations[i] = QString::fromUtf8(name.abbreviation);
         m_fullNames[i] = QString::fromUtf8(name.fullName);
-        m_values[i] = QString::fromLatin1(((word >> b) & 1u) != 0 ? kYes : kNo);
+        m_values[i] = QString::fromLatin1(set ? kYes : kNo);
     }
     updateData(false);
 }

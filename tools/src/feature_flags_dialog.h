@@ -1,5 +1,6 @@
 // Dialog 142, "Feture Flags": the 32 bits of one feature word at a time, each as
-// full name, abbreviation and "YES" or "NO", with five buttons for five words.
+// full name, abbreviation and "YES" or "NO", with nine buttons for nine words:
+// the five of feature_bits.h and the four later ones of feature_bits_current.h.
 #pragma once
 
 #include <QString>
@@ -7,6 +8,7 @@
 #include <cstdint>
 
 #include "feature_bits.h"
+#include "feature_bits_current.h"
 #include "report_cpuid.h"
 #include "ui/dialog.h"
 
@@ -22,13 +24,24 @@ using FeatureWords = std::array<uint32_t, kFeaturePageCount>;
 // absent, or every word when `cpuid` has no CPUID, stays 0.
 FeatureWords ReadFeatureWords(SysInfo* engine, const ReportCpuid& cpuid);
 
+// The four later words, indexed by page number - 6.
+using AddedFeatureWords = std::array<uint32_t, kAddedFeaturePageCount>;
+
+// Reads the four later words once by executing CPUID through `cpuid`. A word
+// whose leaf lies beyond its range (leaf 7 above the highest standard leaf), or
+// every word when `cpuid` has no CPUID, stays 0.
+AddedFeatureWords ReadAddedFeatureWords(const ReportCpuid& cpuid);
+
 class CFeatureFlagsDialog : public ui::Dialog {
 public:
-    // The words are read here, before the window exists, and never again.
+    // All nine words are read here, before the window exists, and never again.
     CFeatureFlagsDialog(ProgramContext& main, const ReportCpuid& cpuid, QWidget* parent = nullptr);
 
     uint32_t featureWord(FeaturePage page) const;
     FeaturePage page() const { return m_page; }
+
+    // The button of each page.
+    static int PageButtonId(FeaturePage page);
 
     // Value controls of bit b (0-31).
     static constexpr int NameId(int b) { return b == 0 ? 1142 : 1110 + b; }
@@ -43,7 +56,7 @@ private:
     void ShowPage(FeaturePage page);
 
     ProgramContext& m_main;
-    FeatureWords m_words{};
+    std::array<uint32_t, kAllFeaturePageCount> m_words{};
     FeaturePage m_page = FeaturePage::StandardEdx;
     std::array<QString, kFeatureBitsPerWord> m_abbreviations;
     std::array<QString, kFeatureBitsPerWord> m_fullNames;
