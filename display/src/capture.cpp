@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -55,10 +57,42 @@ CaptureMethod CaptureMethodFor(const QWidget* widget)
     return onScreen && framed ? CaptureMethod::Screen : CaptureMethod::Render;
 }
 
+namespace {
+
+// A window shown a moment ago is mapped and framed by the window manager a little
+// later; wait for that (bounded) so the picture includes the frame.
+void WaitForWindowManager(QWidget* window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->isVisible()) return;
+    QElapsedTimer waited;
+    waited.start();
+    bool framed = false;
+    while (waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        const QWindow* handle = window->windowHandle();
+        if (handle && handle->isExposed() && window->frameGeometry() != window->geometry()) {
+            framed = true;
+            break;
+        }
+        QThread::msleep(10);
+    }
+    if (!framed) return;
+    // Let the window manager draw the frame it has just put around the window.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 150) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+}  // namespace
+
 QPixmap CaptureWindow(QWidget* widget)
 {
     if (!widget) return QPixmap();
     QWidget* window = widget->window();
+    WaitForWindowManager(window);
     // Paint everything afresh first, so nothing of a dialog that covered it remains.
     window->repaint();
     if (CaptureMethodFor(window) == CaptureMethod::Render) return window->grab();
