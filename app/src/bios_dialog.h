@@ -15,6 +15,7 @@
 #include "bios_info.h"
 #include "dialog_146.h"
 #include "program_context.h"
+#include "program_paths.h"
 #include "ui/dialog.h"
 
 // The help page "Get WMI 1.5" opens, in the program's folder.
@@ -75,7 +76,7 @@ private:
     // firmware strings come from the kernel, and the help page says how to get them.
     void OnGetWmi()
     {
-        const QString page = QDir(m_main.programDir()).filePath(QLatin1String(kFirmwareHelpPage));
+        const QString page = DocumentPath(m_main.programDir(), QLatin1String(kFirmwareHelpPage));
         QDesktopServices::openUrl(QUrl::fromLocalFile(page));
     }
 

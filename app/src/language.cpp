@@ -1,4 +1,5 @@
 #include "language.h"
+#include "program_paths.h"
 
 #include "report_text.h"
 
@@ -19,7 +20,7 @@ QString HelpDocumentPath(const QString& programDir, int command, int language)
 {
     const QString name = HelpDocumentName(command, language);
     if (name.isEmpty()) return {};
-    return programDir + QLatin1Char('/') + name;
+    return DocumentPath(programDir, name);
 }
 
 QString MakerWebPage(int language)

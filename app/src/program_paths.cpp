@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -154,4 +155,13 @@ bool MakePrivateDir(const QString& dir)
     }
     struct stat st {};
     return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+QString DocumentPath(const QString& programDir, const QString& name)
+{
+    const QString beside = QDir(programDir).filePath(name);
+    if (QFileInfo::exists(beside)) return beside;
+    const QString installed = QDir(programDir).filePath(QStringLiteral("../share/kestrix/") + name);
+    if (QFileInfo::exists(installed)) return QDir::cleanPath(installed);
+    return beside;
 }

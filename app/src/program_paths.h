@@ -43,3 +43,7 @@ ProgramPaths ResolveProgramPaths(const QString& programFile, const PathEnvironme
 
 // Creates `dir` and its missing parents, new ones readable by the user only.
 bool MakePrivateDir(const QString& dir);
+
+// A help document of the program: beside the program (the build's layout), or in
+// share/kestrix of an installed copy (<prefix>/bin/../share/kestrix).
+QString DocumentPath(const QString& programDir, const QString& name);

@@ -1,0 +1,440 @@
+// The built program run as a user without a display would run it: a copy of the
+// program folder, QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY unset, the replayed
+// Northwood of tests/fixtures/dumps/golden-pentium4-northwood.txt.
+//   - "Kestrix /S /E" in a writable copy writes temp.txt beside the program and
+//     prints its path;
+//   - in a copy the user may not write to, temp.txt goes to $XDG_CACHE_HOME/kestrix/
+//     (as root every folder is writable, so the program then runs as "nobody");
+//   - "Kestrix --report" prints the same text;
+// and each of the three is compared line by line with the report and the control
+// texts of the window built in this process over the same dump, with the process's
+// own operating system, firmware folder and counter.
+//
+// The program measures the clock against the real timers, this process against the
+// rig's stepping clock: figures that come from the measurement (current clock,
+// system clock, system bus, L2 clock, over-clock) are compared with a tolerance
+// (2 %, over-clock 2 points); the Date line by its pattern; every other byte exactly.
+#include <grp.h>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main_dialog.h"
+#include "os_name.h"
+#include "program_paths.h"
+#include "report_text.h"
+#include "test_app_rig.h"
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+constexpr int kCannotDropRights = 77;
+
+const QString kDumpFile =
+    QStringLiteral(KESTRIX_FIXTURES_DIR "/dumps/golden-pentium4-northwood.txt");
+
+struct RunResult {
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// A copy of the built program and its engine with its own home, configuration,
+// cache and runtime folders.
+class ProgramCopy {
+public:
+    // `asNobody`: every folder the program may write to belongs to "nobody" and the
+    // program runs as that user.
+    explicit ProgramCopy(bool asNobody = false) : asNobody_(asNobody)
+    {
+        EXPECT_TRUE(dir_.isValid());
+        QDir root(dir_.path());
+        for (const char* sub : {"bin", "home", "config", "cache", "run"}) root.mkpath(sub);
+        const QString built = QStringLiteral(KESTRIX_BIN_DIR);
+        EXPECT_TRUE(QFile::copy(built + "/Kestrix", program()));
+        EXPECT_TRUE(QFile::copy(built + "/libCorvane.so", binDir() + "/libCorvane.so"));
+        QFile::setPermissions(program(), QFile::permissions(built + "/Kestrix"));
+        EXPECT_TRUE(QFile::copy(kDumpFile, dumpPath()));
+        ::chmod(QFile::encodeName(dumpPath()).constData(), 0644);
+        ::chmod(QFile::encodeName(runtimeDir()).constData(), 0700);
+        if (asNobody_) {
+            ::chmod(QFile::encodeName(dir_.path()).constData(), 0755);
+            for (const char* sub : {"home", "config", "cache", "run"}) {
+                EXPECT_EQ(::chown(QFile::encodeName(path(sub)).constData(), kNobody, kNoGroup), 0);
+            }
+        }
+    }
+
+    // The folder is removed with everything in it.
+    ~ProgramCopy() { ::chmod(QFile::encodeName(binDir()).constData(), 0755); }
+
+    // The program folder becomes one its user cannot write to.
+    void MakeProgramFolderReadOnly()
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(binDir()).constData(), 0555), 0);
+    }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString binDir() const { return dir_.filePath("bin"); }
+    QString program() const { return binDir() + "/Kestrix"; }
+    QString dumpPath() const { return dir_.filePath("machine.txt"); }
+    QString runtimeDir() const { return dir_.filePath("run"); }
+
+    RunResult Run(const QStringList& args) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                 "KESTRIX_BENCH_FIRST_PAINT", kCpuDumpEnv}) {
+            env.remove(name);
+        }
+        env.insert("HOME", path("home"));
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        env.insert("XDG_CACHE_HOME", path("cache"));
+        env.insert("XDG_RUNTIME_DIR", runtimeDir());
+        env.insert(kCpuDumpEnv, dumpPath());
+
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(dir_.path());
+        if (asNobody_) {
+            process.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 ||
+                    ::setuid(kNobody) != 0) {
+                    ::_exit(kCannotDropRights);
+                }
+            });
+        }
+        process.start(program(), args);
+        RunResult result;
+        if (!process.waitForStarted(10000)) return result;
+        result.finished = process.waitForFinished(60000);
+        if (!result.finished) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        result.err = process.readAllStandardError();
+        return result;
+    }
+
+private:
+    QTemporaryDir dir_;
+    bool asNobody_;
+};
+
+// The window in this process over the same dump, with the process's own operating
+// system, firmware folder, counter frequency and date, as the program has them.
+struct InProcessWindow {
+    InProcessWindow() : machine(ReadFileBytes(kDumpFile).toStdString())
+    {
+        MainDialogSetup setup = machine.Setup();
+        setup.biosFolder.clear();
+        setup.osName = nullptr;
+        setup.now = nullptr;
+        setup.counterFrequency = nullptr;
+        window = std::make_unique<CMainDialog>(std::move(setup));
+        window->initDialog();
+    }
+    AppRig machine;
+    std::unique_ptr<CMainDialog> window;
+};
+
+std::vector<QString> ReportLines(const QByteArray& report)
+{
+    std::vector<QString> lines;
+    const QString text = QString::fromUtf8(report);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0) end = text.size() - 1;
+        lines.push_back(text.mid(start, end - start + 1));
+        start = end + 1;
+    }
+    return lines;
+}
+
+QString Label(const QString& line)
+{
+    const qsizetype colon = line.indexOf(QLatin1String(" : "));
+    return colon < 0 ? QString() : line.left(colon).trimmed();
+}
+
+bool Measured(const QString& label)
+{
+    static const QStringList labels = {"Clock", "System Clock", "System Bus", "Over Clock",
+                                       "L2 Cache"};
+    return labels.contains(label);
+}
+
+// Two figures of one measurement are close enough.
+bool Close(const QString& label, double a, double b)
+{
+    if (label == QLatin1String("Over Clock")) return std::fabs(a - b) <= 2.0;
+    return std::fabs(a - b) <= 0.02 * std::max(std::fabs(a), std::fabs(b)) + 0.005;
+}
+
+// The line with every decimal figure taken out, and the figures.
+QString Shape(const QString& line, std::vector<double>* figures)
+{
+    static const QRegularExpression number(QStringLiteral("-?\\d+\\.\\d+"));
+    QString shape;
+    qsizetype at = 0;
+    auto it = number.globalMatch(line);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        shape += line.mid(at, m.capturedStart() - at) + QLatin1Char('#');
+        figures->push_back(m.captured().toDouble());
+        at = m.capturedEnd();
+    }
+    return shape + line.mid(at);
+}
+
+// `actual` against `reference` line by line: the Date line by its pattern, the
+// measured lines with tolerance, all others exactly.
+void ExpectSameReport(const QByteArray& reference, const QByteArray& actual, const char* what)
+{
+    SCOPED_TRACE(what);
+    static const QRegularExpression date(
+        QStringLiteral("^           Date : \\d{4}/\\d\\d/\\d\\d \\d{1,2}:\\d\\d:\\d\\d\r\n$"));
+    const std::vector<QString> ref = ReportLines(reference);
+    const std::vector<QString> act = ReportLines(actual);
+    ASSERT_EQ(act.size(), ref.size()) << "reference:\n"
+                                      << reference.constData() << "\nactual:\n"
+                                      << actual.constData();
+    for (size_t i = 0; i < ref.size(); ++i) {
+        const QString& r = ref[i];
+        const QString& a = act[i];
+        const std::string where = "line " + std::to_string(i + 1);
+        if (r.startsWith(QLatin1String("           Date : "))) {
+            EXPECT_TRUE(date.match(a).hasMatch()) << where << ": " << a.toStdString();
+        } else if (Measured(Label(r))) {
+            std::vector<double> rf;
+            std::vector<double> af;
+            EXPECT_EQ(Shape(a, &af), Shape(r, &rf)) << where;
+            ASSERT_EQ(af.size(), rf.size()) << where;
+            for (size_t k = 0; k < rf.size(); ++k) {
+                EXPECT_TRUE(Close(Label(r), af[k], rf[k]))
+                    << where << ": " << a.toStdString() << " against " << r.toStdString();
+            }
+        } else {
+            EXPECT_EQ(a.toStdString(), r.toStdString()) << where;
+        }
+    }
+}
+
+// The value lines of a report: label -> text after " : " (without the line end),
+// for the part above the CPUID dump.
+std::map<QString, QString> ValueLines(const QByteArray& report)
+{
+    std::map<QString, QString> values;
+    for (const QString& line : ReportLines(report)) {
+        if (line.startsWith(QLatin1String("       CPUID    :"))) break;
+        const QString label = Label(line);
+        if (label.isEmpty()) continue;
+        QString value = line.mid(line.indexOf(QLatin1String(" : ")) + 3);
+        value.chop(2);  // "\r\n"
+        values[label] = value;
+    }
+    return values;
+}
+
+QStringList Words(const QString& text)
+{
+    return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// The report's value lines against what the window's controls show.
+void ExpectValuesOfTheWindow(const QByteArray& report, CMainDialog& window, const char* what)
+{
+    SCOPED_TRACE(what);
+    std::map<QString, QString> v = ValueLines(report);
+    auto text = [&window](int id) { return window.text(id); };
+
+    // OS: name, edition and service pack; the window adds version and build.
+    const QString osLine = text(1070);
+    EXPECT_EQ(v["OS"].simplified(), osLine.left(osLine.indexOf(QLatin1String(" [ "))));
+    EXPECT_EQ(v["CPU Name"], text(1401) + " (" + text(1428) + ")");
+    EXPECT_EQ(v["Process Rule"], text(1083) + " um");
+
+    struct Plain {
+        const char* label;
+        int control;
+    };
+    // clang-format off
+    const Plain plain[] = {
+        {"Vendor String",   1414}, {"Name String", 1402}, {"Platform", 1426},
+        {"CPU Type",        1475}, {"Number(Logical)", 1444},
+        {"Hyper-Threading", 1461}, {"Family", 1415}, {"FamilyEx", 1423},
+        {"Model",           1419}, {"Stepping", 1421}, {"BrandID", 1412}, {"APIC", 1413},
+        {"Data Rate",       1410},
+    };
+    // clang-format on
+    for (const Plain& p : plain) {
+        EXPECT_EQ(v[p.label].trimmed(), text(p.control)) << p.label;
+    }
+
+    QStringList features;
+    for (const ReportFeature& f : kReportFeatures) {
+        if (window.isControlEnabled(f.controlId)) features << QString::fromLatin1(f.name);
+    }
+    EXPECT_EQ(Words(v["Feature"]), features);
+
+    // Current and original columns.
+    struct Row {
+        const char* label;
+        int current;
+        int original;
+    };
+    const Row rows[] = {{"Clock", 1403, 1400},
+                        {"System Clock", 1405, 1404},
+                        {"System Bus", 1407, 1406},
+                        {"Multiplier", 1409, 1408}};
+    for (const Row& row : rows) {
+        const QStringList w = Words(v[row.label]);
+        QStringList figures;
+        for (const QString& word : w) {
+            if (word != QLatin1String("MHz")) figures << word;
+        }
+        ASSERT_EQ(figures.size(), 2) << row.label << ": " << v[row.label].toStdString();
+        EXPECT_TRUE(Close(row.label, figures[0].toDouble(), text(row.current).toDouble()))
+            << row.label << " " << figures[0].toStdString() << " / "
+            << text(row.current).toStdString();
+        // The original column comes from the registers, not the measurement.
+        EXPECT_EQ(figures[1], text(row.original)) << row.label;
+    }
+    const QStringList over = Words(v["Over Clock"]);
+    ASSERT_EQ(over.size(), 2);
+    EXPECT_EQ(over[1], "%");
+    EXPECT_TRUE(Close("Over Clock", over[0].toDouble(), text(1411).toDouble()));
+
+    EXPECT_EQ(v[text(1417)], QStringLiteral("%1 %2").arg(text(1418), 4).arg(text(1439)));
+    EXPECT_EQ(v["L1 D-Cache"], QStringLiteral("%1 KB").arg(text(1429), 4));
+    const QString l2 = v["L2 Cache"];
+    EXPECT_TRUE(l2.startsWith(QStringLiteral("%1 KB [%2:").arg(text(1430), 4).arg(text(1432))))
+        << l2.toStdString();
+    const qsizetype colon = l2.indexOf(QLatin1Char(':'));
+    EXPECT_TRUE(
+        Close("L2 Cache", l2.mid(colon + 1).section(' ', 0, 0).toDouble(), text(1433).toDouble()))
+        << l2.toStdString();
+    EXPECT_EQ(v.count("L3 Cache"), text(1431).isEmpty() ? 0u : 1u);
+}
+
+bool RunningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+TEST(HeadlessProgram, SaveSwitchAndReportOptionGiveWhatTheWindowShows)
+{
+    InProcessWindow here;
+    ASSERT_FALSE(here.window->engineMissing());
+    const QByteArray reference = here.window->ReportText();
+    ASSERT_FALSE(reference.isEmpty());
+
+    ProgramCopy copy;
+    const RunResult saved = copy.Run({"/S", "/E"});
+    ASSERT_TRUE(saved.finished);
+    EXPECT_EQ(saved.exitCode, 0) << saved.err.constData();
+    const QString tempText = copy.binDir() + "/temp.txt";
+    EXPECT_EQ(saved.out.toStdString(), (tempText + "\n").toStdString());
+    const QByteArray written = ReadFileBytes(tempText);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_FALSE(QFile::exists(copy.path("cache/kestrix/temp.txt")));
+
+    const RunResult printed = copy.Run({"--report"});
+    ASSERT_TRUE(printed.finished);
+    EXPECT_EQ(printed.exitCode, 0) << printed.err.constData();
+
+    ExpectSameReport(written, printed.out, "--report against temp.txt");
+    ExpectSameReport(reference, written, "temp.txt against the window's report");
+    ExpectSameReport(reference, printed.out, "--report against the window's report");
+    ExpectValuesOfTheWindow(written, *here.window, "temp.txt");
+    ExpectValuesOfTheWindow(printed.out, *here.window, "--report");
+}
+
+TEST(HeadlessProgram, ReadOnlyProgramFolderSendsTempTextToTheCacheFolder)
+{
+    const bool asNobody = RunningAsRoot();
+    ProgramCopy copy(asNobody);
+    copy.MakeProgramFolderReadOnly();
+
+    const RunResult saved = copy.Run({"/S", "/E"});
+    ASSERT_TRUE(saved.finished);
+    if (asNobody && saved.exitCode == kCannotDropRights) {
+        GTEST_SKIP() << "running as root and unable to run the program as nobody; "
+                        "a folder root cannot write to is not available";
+    }
+    EXPECT_EQ(saved.exitCode, 0) << saved.err.constData();
+    const QString cacheText = copy.path("cache") + "/kestrix/temp.txt";
+    EXPECT_EQ(saved.out.toStdString(), (cacheText + "\n").toStdString());
+    EXPECT_FALSE(QFile::exists(copy.binDir() + "/temp.txt"));
+    const QByteArray written = ReadFileBytes(cacheText);
+    ASSERT_FALSE(written.isEmpty());
+    // The settings follow to the configuration folder.
+    EXPECT_TRUE(QFile::exists(copy.path("config") + "/kestrix/Kestrix.ini"));
+    EXPECT_FALSE(QFile::exists(copy.binDir() + "/Kestrix.ini"));
+
+    const RunResult printed = copy.Run({"--report"});
+    ASSERT_TRUE(printed.finished);
+    EXPECT_EQ(printed.exitCode, 0) << printed.err.constData();
+    ExpectSameReport(written, printed.out, "--report against temp.txt");
+
+    InProcessWindow here;
+    const QByteArray reference = here.window->ReportText();
+    ExpectSameReport(reference, written, "temp.txt against the window's report");
+    ExpectValuesOfTheWindow(written, *here.window, "temp.txt");
+}
+
+// The tolerant comparison still catches what matters.
+TEST(HeadlessProgram, ReportComparisonToleratesOnlyTheMeasurement)
+{
+    const QByteArray reference =
+        "           Date : 2004/03/07 9:05:02\r\n"
+        "          Clock : 2400.00 MHz     2400.00 MHz\r\n"
+        "     Multiplier :   12.00           12.00\r\n";
+    const QByteArray jitter =
+        "           Date : 2025/11/30 23:59:59\r\n"
+        "          Clock : 2399.98 MHz     2400.00 MHz\r\n"
+        "     Multiplier :   12.00           12.00\r\n";
+    ExpectSameReport(reference, jitter, "measurement jitter");
+
+    const QByteArray halved =
+        "           Date : 2004/03/07 9:05:02\r\n"
+        "          Clock : 1200.00 MHz     2400.00 MHz\r\n"
+        "     Multiplier :   12.00           12.00\r\n";
+    const QByteArray multiplier =
+        "           Date : 2004/03/07 9:05:02\r\n"
+        "          Clock : 2400.00 MHz     2400.00 MHz\r\n"
+        "     Multiplier :   12.00           12.50\r\n";
+    const QByteArray badDate =
+        "           Date : 2004-03-07 09:05\r\n"
+        "          Clock : 2400.00 MHz     2400.00 MHz\r\n"
+        "     Multiplier :   12.00           12.00\r\n";
+    for (const QByteArray& wrong : {halved, multiplier, badDate}) {
+        ::testing::TestPartResultArray failures;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                &failures);
+            ExpectSameReport(reference, wrong, "wrong");
+        }
+        EXPECT_GT(failures.size(), 0) << wrong.constData();
+    }
+}
+
+}  // namespace
