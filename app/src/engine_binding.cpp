@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include "platform/library_check.h"
+
 #ifndef CORVANE_INSTALL_LIBDIR
 #define CORVANE_INSTALL_LIBDIR "lib"
 #endif
@@ -14,6 +16,22 @@ namespace {
 void* OpenLibrary(const QString& path)
 {
     return dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+}
+
+// A library beside the program is the program's own; one in the installed library
+// folder must also lie where nobody else can put it. Either must be a complete
+// ELF file: the loader faults on a library cut short.
+bool CandidateUsable(const QString& candidate, const QString& programDir)
+{
+    const std::string path = QFile::encodeName(candidate).toStdString();
+    if (::access(path.c_str(), F_OK) != 0) return false;
+    const bool beside = candidate.section(QLatin1Char('/'), 0, -2) == programDir;
+    if (!beside) {
+        const std::string folder = QFile::encodeName(candidate.section(QLatin1Char('/'), 0, -2)).toStdString();
+        const std::string prefix = QFile::encodeName(programDir + QStringLiteral("/..")).toStdString();
+        if (!FolderTrusted(folder, prefix)) return false;
+    }
+    return ElfFileComplete(path);
 }
 
 }  // namespace
@@ -45,7 +63,7 @@ bool EngineBinding::Load(const QString& programDir)
     void* module = nullptr;
     for (const QString& candidate : EngineLibraryCandidates(programDir)) {
         const bool bare = !candidate.contains(QLatin1Char('/'));
-        if (!bare && ::access(QFile::encodeName(candidate).constData(), F_OK) != 0) continue;
+        if (!bare && !CandidateUsable(candidate, programDir)) continue;
         module = OpenLibrary(candidate);
         if (module) {
             m_libraryPath = candidate;

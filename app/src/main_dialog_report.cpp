@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <cstdio>
 
+#include "ui/safe_file.h"
 #include "main_dialog.h"
 #include "report_cpuid.h"
 #include "report_text.h"
@@ -76,12 +77,12 @@ bool CMainDialog::MakeReport(int mode)
 bool CMainDialog::WriteReportFile(const QString& path, const QByteArray& text)
 {
     QSaveFile file(path);
-    // A file that may be written in a folder that may not still gets the report.
-    file.setDirectWriteFallback(true);
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) {
+    if (ui::IsReplaceableFile(path) && file.open(QIODevice::WriteOnly) &&
+        file.write(text) == text.size() && ui::CommitSaveFile(file)) {
         return true;
     }
-    const QString reason = file.errorString();
+    const QString reason = ui::IsReplaceableFile(path) ? file.errorString()
+                                                       : QStringLiteral("Not a regular file");
     file.cancelWriting();
     Notify(QStringLiteral("\"%1\" could not be written.\r\n%2")
                .arg(QDir::toNativeSeparators(path), reason),

@@ -42,7 +42,10 @@ bool WritableDir(const QString& dir)
     if (dir.isEmpty()) return false;
     QByteArray native = QFile::encodeName(dir);
     struct stat st {};
+    // A folder anyone may write (a program unpacked into /tmp) is not used for our
+    // files: others could plant links there that we would follow.
     return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           (st.st_mode & S_IWOTH) == 0 &&
            ::faccessat(AT_FDCWD, native.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 

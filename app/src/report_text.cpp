@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLatin1String>
 #include <QStringList>
+#include <utility>
 
 #include "report_number.h"
 
@@ -103,25 +104,44 @@ QString DateText(const ReportDateTime& t)
 }
 
 // The placeholders are replaced one after another over the whole text.
+// Every placeholder of the template replaced by its value in one pass over the
+// template, so a value that itself holds "%Date%" or the like stays as it is.
 void FillHeader(QString& out, const ReportInput& in)
 {
-    out.replace(QStringLiteral("%VERSION%"), in.versionText);
-    out.replace(QStringLiteral("%OS%"),
-                in.osName + QLatin1Char(' ') + in.osEdition + QLatin1Char(' ') + in.osServicePack);
-    out.replace(QStringLiteral("%Date%"), DateText(in.dateTime));
     const QString codeName = in.text(kCodeName);
-    out.replace(QStringLiteral("%CPUName%"),
-                codeName.isEmpty()
-                    ? in.text(kCpuName)
-                    : in.text(kCpuName) + QStringLiteral(" (") + codeName + QLatin1Char(')'));
-    out.replace(QStringLiteral("%VendorString%"), in.text(kVendorString));
-    out.replace(QStringLiteral("%NameString%"), in.text(kNameString));
-    out.replace(QStringLiteral("%CPUNumber%"), in.text(kCpuCount));
-    out.replace(QStringLiteral("%CPUType%"), in.text(kCpuType));
-    out.replace(QStringLiteral("%Platform%"), in.text(kPlatform));
     const QString rule = in.text(kProcessRule);
-    out.replace(QStringLiteral("%ProcessRule%"),
-                rule.isEmpty() ? QString() : rule + QStringLiteral(" um"));
+    const std::pair<QString, QString> values[] = {
+        {QStringLiteral("%VERSION%"), in.versionText},
+        {QStringLiteral("%OS%"),
+         in.osName + QLatin1Char(' ') + in.osEdition + QLatin1Char(' ') + in.osServicePack},
+        {QStringLiteral("%Date%"), DateText(in.dateTime)},
+        {QStringLiteral("%CPUName%"),
+         codeName.isEmpty() ? in.text(kCpuName)
+                            : in.text(kCpuName) + QStringLiteral(" (") + codeName + QLatin1Char(')')},
+        {QStringLiteral("%VendorString%"), in.text(kVendorString)},
+        {QStringLiteral("%NameString%"), in.text(kNameString)},
+        {QStringLiteral("%CPUNumber%"), in.text(kCpuCount)},
+        {QStringLiteral("%CPUType%"), in.text(kCpuType)},
+        {QStringLiteral("%Platform%"), in.text(kPlatform)},
+        {QStringLiteral("%ProcessRule%"), rule.isEmpty() ? QString() : rule + QStringLiteral(" um")},
+    };
+    QString filled;
+    qsizetype at = 0;
+    while (at < out.size()) {
+        bool replaced = false;
+        if (out[at] == QLatin1Char('%')) {
+            for (const auto& [name, value] : values) {
+                if (QStringView(out).mid(at).startsWith(name)) {
+                    filled += value;
+                    at += name.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced) filled += out[at++];
+    }
+    out = filled;
 }
 
 // A row is written when either column has a value. A missing current value

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "ui/safe_file.h"
 #include "image_buffer.h"
 #include "image_check.h"
 #include "image_limits.h"
@@ -32,6 +33,7 @@ void PutU16(QByteArray& out, uint16_t value)
 bool CImageBuffer::LoadBmp(const QString& path)
 {
     Release();
+    if (!PictureFileReadable(path)) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
@@ -93,10 +95,11 @@ bool CImageBuffer::SaveBmp(const QString& path) const
     for (uint32_t i = 0; i < colors; ++i)
         PutU32(head, m_colorTable[int(i)] & 0xFFFFFF);  // blue, green, red, 0
 
+    if (!ui::IsReplaceableFile(path)) return false;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) return false;
     if (out.write(head) != head.size()) return false;
     if (out.write(reinterpret_cast<const char*>(m_bits.get()), pixelBytes) != qint64(pixelBytes))
         return false;
-    return out.commit();
+    return ui::CommitSaveFile(out);
 }

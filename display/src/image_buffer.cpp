@@ -255,6 +255,7 @@ bool CImageBuffer::CopyFromDC(const QPixmap& source)
 
 bool CImageBuffer::LoadPicture(const QString& path)
 {
+    if (!PictureFileReadable(path)) return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();

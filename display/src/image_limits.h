@@ -1,6 +1,9 @@
 // Size limits shared by the picture loaders.
 #pragma once
 
+#include <QFileInfo>
+#include <QString>
+
 #include "image_buffer.h"
 
 // Width and height both in 1 .. kImageMaxSide.
@@ -12,3 +15,12 @@ inline bool ImageSizeAllowed(int64_t width, int64_t height)
 // Qt's readers may take up to one 32-bit picture of the largest allowed size.
 inline constexpr int kReaderAllocationLimitMb =
     int(int64_t(kImageMaxSide) * kImageMaxSide * 4 / (1024 * 1024));
+
+// A picture file worth reading: a regular file (not a FIFO or device, which could
+// block or never end) no larger than the biggest picture allowed could need.
+inline bool PictureFileReadable(const QString& path)
+{
+    const QFileInfo info(path);
+    constexpr qint64 kMaxFileBytes = qint64(kImageMaxSide) * kImageMaxSide * 4 + 65536;
+    return info.isFile() && info.size() <= kMaxFileBytes;
+}

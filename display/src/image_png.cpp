@@ -14,6 +14,7 @@
 #include <new>
 #include <utility>
 
+#include "ui/safe_file.h"
 #include "image_buffer.h"
 #include "image_limits.h"
 
@@ -165,6 +166,7 @@ std::unique_ptr<png_bytep[]> RowTable(uint8_t* pixels, int height, int stride)
 
 bool CImageBuffer::LoadPng(const QString& path)
 {
+    if (!PictureFileReadable(path)) return false;
     const QByteArray name = QFile::encodeName(path);
     FilePtr file(std::fopen(name.constData(), "rb"));
     if (!file) return false;
@@ -190,7 +192,7 @@ bool CImageBuffer::LoadPng(const QString& path)
 
 bool CImageBuffer::SavePng(const QString& path) const
 {
-    if (!m_bits || BitCount() != 24) return false;
+    if (!m_bits || BitCount() != 24 || !ui::IsReplaceableFile(path)) return false;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) return false;
     const auto rows = RowTable(m_bits.get(), Height(), m_stride);
@@ -202,5 +204,5 @@ bool CImageBuffer::SavePng(const QString& path) const
                            png_uint_32(Height()), rows.get()))
             return false;
     }
-    return out.commit();
+    return ui::CommitSaveFile(out);
 }

@@ -10,6 +10,7 @@
 
 #include "corvane/sysinfo.h"
 #include "platform/cpu_dump.h"
+#include "platform/library_check.h"
 #include "query_options.h"
 
 namespace {
@@ -52,9 +53,15 @@ void* LoadEngine()
         candidates.push_back(dir + "/" + kCorvaneLibraryName);
         candidates.push_back(dir + "/../" CORVANE_INSTALL_LIBDIR "/" + kCorvaneLibraryName);
     }
-    for (const std::string& c : candidates)
-        if (access(c.c_str(), F_OK) == 0)
-            if (void* h = dlopen(c.c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const std::string& c = candidates[i];
+        if (access(c.c_str(), F_OK) != 0) continue;
+        // The installed library folder must be one nobody else can write, and
+        // any library must be complete: the loader faults on one cut short.
+        if (i > 0 && !FolderTrusted(dir + "/../" CORVANE_INSTALL_LIBDIR, dir + "/..")) continue;
+        if (!ElfFileComplete(c)) continue;
+        if (void* h = dlopen(c.c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+    }
     return dlopen(kCorvaneLibraryName, RTLD_NOW | RTLD_LOCAL);
 }
 

@@ -647,14 +647,14 @@ TEST(ReportText, CacheSizesAreWholeNumbersAndZeroIsLeftOut)
     EXPECT_NE(Report(in).find(expected), std::string::npos);
 }
 
-TEST(ReportText, PlaceholdersAreReplacedInOrder)
+TEST(ReportText, PlaceholderTextsInsideValuesStayAsTheyAre)
 {
-    // "%NameString%" is replaced after "%CPUName%", so a processor name that
-    // carries it picks up the name string; the reverse does not happen.
+    // A processor name or brand string that carries a placeholder is shown as it
+    // is; values are never read again as part of the template.
     ReportInput in;
     in.texts = {{1401, "A %NameString%"}, {1402, "B %CPUName%"}};
     const std::string report = Report(in);
-    EXPECT_NE(report.find("       CPU Name : A B %CPUName%\r\n"), std::string::npos);
+    EXPECT_NE(report.find("       CPU Name : A %NameString%\r\n"), std::string::npos);
     EXPECT_NE(report.find("    Name String : B %CPUName%\r\n"), std::string::npos);
 }
 

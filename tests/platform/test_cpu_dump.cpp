@@ -377,7 +377,7 @@ TEST_F(CpuDumpFile, UnreadableFiles)
     };
     const Case cases[] = {
         {"Missing", (dir_ / "missing.txt").string(), "cannot open"},
-        {"Directory", dir_.string(), "cannot read"},
+        {"Directory", dir_.string(), "not a regular file"},
         {"Larger than 16 MiB", big, "larger than 16 MiB"},
         {"Exactly 16 MiB", exact, "no processor"},
         {"Empty", Write("empty.txt", ""), "empty"},

@@ -1,5 +1,6 @@
 // Desktop launchers as files of the desktop entry format.
 #include "launcher.h"
+#include "ui/safe_file.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -120,10 +121,11 @@ QString WriteDesktopLauncher(const QString& folder, const DesktopLauncher& launc
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return QString();
     const QString path = QDir(folder).filePath(LauncherFileName(launcher.name));
 
+    if (!ui::IsReplaceableFile(path)) return QString();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return QString();
     const QByteArray bytes = DesktopEntryText(launcher).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) return QString();
+    if (file.write(bytes) != bytes.size() || !ui::CommitSaveFile(file)) return QString();
 
     // 0755: desktops run only launchers marked executable.
     const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |

@@ -1,6 +1,7 @@
 #include "platform/cpu_dump.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -490,12 +491,20 @@ bool ParseCpuDump(std::string_view text, const std::string& name, CpuDump* dump,
 
 bool LoadCpuDump(const std::string& path, CpuDump* dump, DumpError* error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking open: a FIFO must not make the loader wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;
         *error = DumpError{path, 0, std::string("cannot open the file: ") + std::strerror(err)};
         return false;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *error = DumpError{path, 0, "not a regular file"};
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::string text;
     char buf[65536];
     for (;;) {

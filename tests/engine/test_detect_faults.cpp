@@ -1,0 +1,289 @@
+// Faults the processor can hand the detection: a selected processor the machine does not
+// have (or has offline), CPUID ranges that claim billions of leaves or sub-leaves that
+// never end, and brand strings full of format directives or without an end.
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "corvane/sysinfo.h"
+#include "engine.h"
+#include "platform/clock.h"
+#include "platform/real_port.h"
+#include "support/dump_text.h"
+#include "support/replay_engine.h"
+
+namespace {
+
+// This machine's processor, with the register device refused so no module is loaded.
+class RealPortWithoutRegisters final : public ProcessorPort {
+public:
+    bool HasCpuidInstruction() override { return real_.HasCpuidInstruction(); }
+    CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) override { return real_.Cpuid(leaf, subleaf); }
+    uint64_t ReadTsc() override { return real_.ReadTsc(); }
+    bool SetThreadAffinity(uint32_t mask, SavedAffinity* previous) override
+    {
+        ++pinAttempts;
+        const bool pinned = real_.SetThreadAffinity(mask, previous);
+        if (pinned) ++pins;
+        return pinned;
+    }
+    void RestoreThreadAffinity(const SavedAffinity& previous) override
+    {
+        real_.RestoreThreadAffinity(previous);
+    }
+    int ProcessorCount() override { return real_.ProcessorCount(); }
+    int ProcessorArchitecture() override { return real_.ProcessorArchitecture(); }
+    int ProcessorLevel() override { return real_.ProcessorLevel(); }
+    bool OpenMsrDevice() override { return false; }
+    void CloseMsrDevice() override {}
+    bool ReadMsr(uint32_t, uint64_t* value) override
+    {
+        *value = 0;
+        return false;
+    }
+    bool WriteMsr(uint32_t, uint64_t) override { return false; }
+
+    int pinAttempts = 0;
+    int pins = 0;
+
+private:
+    RealProcessorPort real_;
+};
+
+std::vector<int> ThreadProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::vector<int> cpus;
+    if (pthread_getaffinity_np(pthread_self(), sizeof set, &set) != 0) return cpus;
+    for (int n = 0; n < CPU_SETSIZE; ++n)
+        if (CPU_ISSET(n, &set)) cpus.push_back(n);
+    return cpus;
+}
+
+// The first processor below 32 the kernel lists as offline, or -1.
+int OfflineProcessor()
+{
+    std::ifstream in("/sys/devices/system/cpu/offline");
+    std::string list;
+    std::getline(in, list);
+    std::stringstream ranges(list);
+    std::string range;
+    while (std::getline(ranges, range, ',')) {
+        const int first = std::atoi(range.c_str());
+        if (!range.empty() && first >= 0 && first < 32) return first;
+    }
+    return -1;
+}
+
+std::string VendorOf(const CpuidRegs& leaf0)
+{
+    char text[13] = {};
+    std::memcpy(text, &leaf0.ebx, 4);
+    std::memcpy(text + 4, &leaf0.edx, 4);
+    std::memcpy(text + 8, &leaf0.ecx, 4);
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------
+// A processor beyond the machine or offline: the thread cannot be pinned there, so the
+// detection runs where the thread is and completes; the thread's processors stay as they
+// were.
+
+TEST(DetectFaults, ProcessorBeyondTheMachineOrOfflineIsDetectedUnpinned)
+{
+    RealPortWithoutRegisters port;
+    FakeClock clock(1000000);
+    DriverState driver;
+    Engine engine(port, clock, driver);
+    const std::string vendor = VendorOf(port.Cpuid(0, 0));
+
+    std::vector<uint32_t> selects{SI_SELECT_CPU_LAST};
+    if (port.ProcessorCount() < 32) selects.push_back(SI_SELECT_CPU + port.ProcessorCount());
+    if (OfflineProcessor() >= 0) selects.push_back(SI_SELECT_CPU + OfflineProcessor());
+    for (uint32_t select : selects) {
+        SCOPED_TRACE(testing::Message() << "select 0x" << std::hex << select);
+        const std::vector<int> before = ThreadProcessors();
+        const int pinsBefore = port.pins;
+        int out = -1;
+        EXPECT_EQ(engine.GetInteger(select, &out), 0);
+        EXPECT_GT(port.pinAttempts, 0);
+        EXPECT_EQ(port.pins, pinsBefore);  // nowhere to pin
+        EXPECT_EQ(ThreadProcessors(), before);
+
+        // The values are this machine's, read where the thread runs.
+        char buffer[256] = {};
+        EXPECT_EQ(engine.GetString(SI_VENDOR_STRING, buffer), 0);
+        EXPECT_EQ(std::string(buffer), vendor);
+        EXPECT_EQ(engine.GetInteger(SI_CPU_COUNT, &out), 0);
+        EXPECT_EQ(out, port.ProcessorCount());
+        EXPECT_EQ(engine.GetInteger(SI_FAMILY, &out), 0);
+        EXPECT_GE(out, 0);
+    }
+}
+
+TEST(DetectFaults, ReplayedProcessorBeyondTheDumpKeepsTheCurrentOne)
+{
+    DumpText d;
+    d.Cpu().Vendor("GenuineIntel", 1).Leaf(1, 0x00000F29, 0x00000000, 0, 0x10);
+    d.Cpu().Vendor("AuthenticAMD", 1).Leaf(1, 0x000006A0, 0x00000000, 0, 0x10);
+    ReplayEngine r(d.str());
+    r.Select(1);
+    ASSERT_EQ(r.String(SI_VENDOR_STRING), "AuthenticAMD");
+    for (int cpu : {2, 31}) {
+        SCOPED_TRACE(cpu);
+        r.Select(cpu);
+        // Not pinned: the replay stays on the processor it was on before the select.
+        EXPECT_EQ(r.String(SI_VENDOR_STRING), "GenuineIntel");
+        EXPECT_EQ(r.Integer(SI_CPU_COUNT), 2);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Ranges and sub-leaves without end: leaf 0 claims 0x7FFFFFFF standard leaves, leaf
+// 0x80000000 every leaf up to 0xFFFFFFFF, and every sub-leaf of the deterministic cache
+// leaves reports one more cache. The detection asks a bounded number of leaves.
+
+class EndlessPort final : public ProcessorPort {
+public:
+    EndlessPort(const char* vendor, uint32_t signature) : signature_(signature)
+    {
+        std::memcpy(vendor_, vendor, 12);
+    }
+
+    bool HasCpuidInstruction() override { return true; }
+    CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) override
+    {
+        ++calls;
+        ++callsPerLeaf[leaf];
+        uint32_t w[3];
+        std::memcpy(w, vendor_, 12);
+        switch (leaf) {
+            case 0:
+                return {0x7FFFFFFF, w[0], w[2], w[1]};
+            case 1:
+                return {signature_, 0x00100800, 0x00000001, 0x178BFBFF};
+            case 4:
+            case 0x8000001D:
+                // A level-1 data cache of 32 KB on every sub-leaf, for ever.
+                return {0x00000121, 0x01C0003F, 0x0000003F, 0};
+            case 0x80000000:
+                return {0xFFFFFFFF, 0, 0, 0};
+            case 0x80000001:
+                return {signature_, 0, 0, 0x20100800};
+            default:
+                return {leaf, subleaf, ~leaf, 0};
+        }
+    }
+    uint64_t ReadTsc() override { return tsc_ += 1000; }
+    bool SetThreadAffinity(uint32_t mask, SavedAffinity* previous) override
+    {
+        previous->valid = mask == 1;
+        previous->words = {1};
+        return mask == 1;
+    }
+    void RestoreThreadAffinity(const SavedAffinity&) override {}
+    int ProcessorCount() override { return 1; }
+    int ProcessorArchitecture() override { return 0; }
+    int ProcessorLevel() override { return 6; }
+    bool OpenMsrDevice() override { return false; }
+    void CloseMsrDevice() override {}
+    bool ReadMsr(uint32_t, uint64_t* value) override
+    {
+        *value = 0;
+        return false;
+    }
+    bool WriteMsr(uint32_t, uint64_t) override { return false; }
+
+    long calls = 0;
+    std::map<uint32_t, long> callsPerLeaf;
+
+private:
+    char vendor_[12];
+    uint32_t signature_;
+    uint64_t tsc_ = 0;
+};
+
+TEST(DetectFaults, EndlessRangesAndSubLeavesAreBounded)
+{
+    struct Case {
+        const char* name;
+        const char* vendor;
+        uint32_t signature;
+        uint32_t cacheLeaf;
+    };
+    const Case cases[] = {
+        {"Intel past the tables", "GenuineIntel", 0x000906EA, 4},
+        {"AMD past the tables", "AuthenticAMD", 0x00870F10, 0x8000001D},
+        {"Intel in the tables", "GenuineIntel", 0x00000F29, 4},
+        {"AMD in the tables", "AuthenticAMD", 0x000006A0, 0x8000001D},
+        {"other vendor", "CentaurHauls", 0x000006A9, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndlessPort port(c.vendor, c.signature);
+        FakeClock clock(1000000);
+        DriverState driver;
+        Engine engine(port, clock, driver);
+        int out = -1;
+        EXPECT_EQ(engine.GetInteger(SI_SELECT_CPU, &out), 0);
+        // A few dozen leaves at most, not billions.
+        EXPECT_LT(port.calls, 1000);
+        EXPECT_LE(port.callsPerLeaf[c.cacheLeaf], 64);
+        char buffer[256] = {};
+        EXPECT_EQ(engine.GetString(SI_VENDOR_STRING, buffer), 0);
+        EXPECT_EQ(std::string(buffer), c.vendor);
+        for (uint32_t id : {SI_L1_D_CACHE, SI_L2_CACHE, SI_L3_CACHE}) {
+            EXPECT_EQ(engine.GetInteger(id, &out), 0);
+            EXPECT_GE(out, -1) << std::hex << id;
+        }
+        // Asking again runs the same bounded detection again.
+        const long first = port.calls;
+        EXPECT_EQ(engine.GetInteger(SI_SELECT_CPU, &out), 0);
+        EXPECT_EQ(port.calls, 2 * first);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Brand strings are data, never formats: directives show as they are, and a string that
+// fills all 48 bytes without an end is cut there.
+
+struct BrandCase {
+    const char* name;
+    std::string brand;     // as the three leaves hold it (48 bytes at most)
+    std::string fullName;  // SI_FULL_NAME
+};
+
+// clang-format off
+const BrandCase kBrandCases[] = {
+    {"FormatDirectives", "%s%n%x%p%%",                   "%s%n%x%p%%"},
+    {"DirectivesInText", "Intel(R) Core(TM) %n%s CPU",   "Core %n%s"},
+    {"NoEnd",            std::string(48, 'X'),           std::string(48, 'X')},
+    {"OnlyBlanks",       std::string(48, ' '),           ""},
+};
+// clang-format on
+
+TEST(DetectFaults, BrandStringsAreShownAsTheyAre)
+{
+    for (const BrandCase& c : kBrandCases) {
+        SCOPED_TRACE(c.name);
+        DumpText d;
+        d.Vendor("GenuineIntel", 0x16).Leaf(1, 0x000106F1, 0, 0, (1u << 4) | (1u << 5));
+        d.Leaf(0x80000000, 0x80000008, 0, 0, 0).Brand(c.brand).TscHz(3.2e9);
+        ReplayEngine r(d.str());
+        r.Select(0);
+        EXPECT_EQ(r.String(SI_FULL_NAME), c.fullName);
+        EXPECT_EQ(r.String(SI_CPU_NAME), c.fullName.empty()
+                                             ? r.String(SI_VENDOR_NAME) + " "
+                                             : r.String(SI_VENDOR_NAME) + " " + c.fullName);
+    }
+}
+
+}  // namespace
