@@ -275,9 +275,13 @@ bool CImageBuffer::LoadPicture(const QString& path)
     if (format == "jpeg" && !CheckJpegFile(bytes)) return false;
     const QSize declared = reader.size();
     if (declared.isValid() && !ImageSizeAllowed(declared.width(), declared.height())) return false;
+    if (declared.isValid() && !ImageFitsFile(declared.width(), declared.height(), bytes.size()))
+        return false;
 
     QImage picture = reader.read();
-    if (picture.isNull() || !ImageSizeAllowed(picture.width(), picture.height())) return false;
+    if (picture.isNull() || !ImageSizeAllowed(picture.width(), picture.height()) ||
+        !ImageFitsFile(picture.width(), picture.height(), bytes.size()))
+        return false;
     picture.setDevicePixelRatio(1.0);
 
     CImageBuffer loaded;

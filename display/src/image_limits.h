@@ -12,6 +12,15 @@ inline bool ImageSizeAllowed(int64_t width, int64_t height)
     return width > 0 && height > 0 && width <= kImageMaxSide && height <= kImageMaxSide;
 }
 
+// No picture format packs more than 4096 pixels into 3 bits of data (GIF's LZW at its best:
+// codes of 3 bits or more, strings of 4096 pixels at most). A file with less data than that
+// for its picture's size is cut short (the readers fill in what is missing) or a tiny frame
+// on a huge screen: either way a few bytes must not cost the memory of a huge picture.
+inline bool ImageFitsFile(int64_t width, int64_t height, int64_t fileBytes)
+{
+    return width * height <= fileBytes * (8 * 4096 / 3);
+}
+
 // Qt's readers may take up to one 32-bit picture of the largest allowed size.
 inline constexpr int kReaderAllocationLimitMb =
     int(int64_t(kImageMaxSide) * kImageMaxSide * 4 / (1024 * 1024));
