@@ -1,9 +1,7 @@
 #include "main_dialog.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QPointer>
 #include <QScreen>
 #include <cstdio>
@@ -11,6 +9,7 @@
 
 #include "accelerators_145.h"
 #include "capture.h"
+#include "customize_colors.h"
 #include "dialog_102.h"
 #include "icon_128.h"
 #include "language.h"
@@ -23,28 +22,6 @@
 #include "settings.h"
 #include "ui/message_box.h"
 #include "ui/menu.h"
-
-namespace {
-
-QColor ColorFromRef(uint32_t ref)
-{
-    return QColor(static_cast<int>(ref & 0xFF), static_cast<int>((ref >> 8) & 0xFF),
-                  static_cast<int>((ref >> 16) & 0xFF));
-}
-
-uint32_t RefFromColor(const QColor& color)
-{
-    return static_cast<uint32_t>(color.red()) | static_cast<uint32_t>(color.green()) << 8 |
-           static_cast<uint32_t>(color.blue()) << 16;
-}
-
-// The system's window-text colour.
-uint32_t SystemTextColor()
-{
-    return RefFromColor(QApplication::palette().color(QPalette::Active, QPalette::WindowText));
-}
-
-}  // namespace
 
 CMainDialog::CMainDialog(MainDialogSetup setup, QWidget* parent)
     : ui::Dialog(kDialog102, parent),
@@ -115,7 +92,7 @@ void CMainDialog::onInitDialog()
 
     // 8. Text colour: the setting, or the system's window-text colour.
     const std::optional<uint32_t> color = settings.textColor();
-    SetTextColor(color ? *color : SystemTextColor());
+    SetTextColor(color ? *color : SystemWindowTextColor());
 
     // 9. First refresh: detection on m_cpuIndex.
     Refresh();
@@ -284,7 +261,7 @@ bool CMainDialog::ApplyBackground(const QString& path, int gray)
 void CMainDialog::SetTextColor(uint32_t colorRef)
 {
     g_textColor = colorRef;
-    setStaticTextColor(ColorFromRef(colorRef));
+    setStaticTextColor(ColorFromColorRef(colorRef));
 }
 
 uint32_t CMainDialog::textColor() const

@@ -17,6 +17,25 @@
 #include "image_dc.h"
 #include "image_limits.h"
 
+namespace {
+
+// The Qt format that holds one pixel of a buffer depth (4-bit pictures as one
+// index per byte); Format_Invalid for a depth the buffer does not have.
+QImage::Format QtFormatFor(int bitCount)
+{
+    switch (bitCount) {
+        case 1: return QImage::Format_Mono;
+        case 4:
+        case 8: return QImage::Format_Indexed8;
+        case 16: return QImage::Format_RGB555;
+        case 24: return QImage::Format_BGR888;
+        case 32: return QImage::Format_RGB32;
+        default: return QImage::Format_Invalid;
+    }
+}
+
+}  // namespace
+
 int ImageStride(int width, int bitCount)
 {
     const int64_t bits = int64_t(width) * bitCount;
@@ -137,26 +156,8 @@ QImage CImageBuffer::ToImage() const
         return image;
     }
 
-    QImage::Format format = QImage::Format_Invalid;
-    switch (BitCount()) {
-        case 1:
-            format = QImage::Format_Mono;
-            break;
-        case 8:
-            format = QImage::Format_Indexed8;
-            break;
-        case 16:
-            format = QImage::Format_RGB555;
-            break;
-        case 24:
-            format = QImage::Format_BGR888;
-            break;
-        case 32:
-            format = QImage::Format_RGB32;
-            break;
-        default:
-            return {};
-    }
+    const QImage::Format format = QtFormatFor(BitCount());
+    if (format == QImage::Format_Invalid) return {};
     const QImage view(bits, width, height, m_stride, format);
     QImage image = view.mirrored(false, true);
     if (BitCount() <= 8) image.setColorTable(m_colorTable);
@@ -177,27 +178,8 @@ void CImageBuffer::StoreImage(const QImage& topDown)
     const int height = std::min(Height(), topDown.height());
     const int bitCount = BitCount();
 
-    QImage::Format format = QImage::Format_Invalid;
-    switch (bitCount) {
-        case 1:
-            format = QImage::Format_Mono;
-            break;
-        case 4:
-        case 8:
-            format = QImage::Format_Indexed8;
-            break;
-        case 16:
-            format = QImage::Format_RGB555;
-            break;
-        case 24:
-            format = QImage::Format_BGR888;
-            break;
-        case 32:
-            format = QImage::Format_RGB32;
-            break;
-        default:
-            return;
-    }
+    const QImage::Format format = QtFormatFor(bitCount);
+    if (format == QImage::Format_Invalid) return;
     QImage src;
     if (bitCount > 8) {
         src = topDown.convertToFormat(format);
