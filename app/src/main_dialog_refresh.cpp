@@ -5,6 +5,7 @@
 
 #include "language.h"
 #include "main_dialog.h"
+#include "engine_text.h"
 #include "main_dialog_controls.h"
 #include "main_dialog_format.h"
 #include "platform/processor_port.h"
@@ -30,24 +31,17 @@ constexpr char kTransmetaVendor[] = "GenuineTMx86";
 
 QString CMainDialog::String(uint32_t id)
 {
-    char buffer[256] = {};
-    m_engine->GetString(id, buffer);
-    buffer[sizeof buffer - 1] = '\0';
-    return QString::fromLocal8Bit(buffer);
+    return EngineString(*m_engine, id);
 }
 
 QString CMainDialog::Text(uint32_t id)
 {
-    char buffer[256] = {};
-    const char* text = m_engine->GetText(id, buffer);
-    return QString::fromLocal8Bit(text ? text : "");
+    return EngineText(*m_engine, id);
 }
 
 int CMainDialog::Integer(uint32_t id)
 {
-    int value = -1;
-    m_engine->GetInteger(id, &value);
-    return value;
+    return EngineInteger(*m_engine, id);
 }
 
 void CMainDialog::SelectProcessor(int index)

@@ -1,4 +1,5 @@
 #include "serial_dialog.h"
+#include "engine_text.h"
 
 #include "corvane/sysinfo.h"
 #include "dialog_148.h"
@@ -21,8 +22,7 @@ void CSerialNumberDialog::onInitDialog()
     // Shown exactly as the engine words it; no engine, no text.
     m_serialNumber.clear();
     if (SysInfo* engine = m_main.engine()) {
-        char buffer[256] = {};
-        m_serialNumber = QString::fromUtf8(engine->GetText(SI_SERIAL_NUMBER, buffer));
+        m_serialNumber = EngineText(*engine, SI_SERIAL_NUMBER);
     }
     ui::Dialog::onInitDialog();
 }

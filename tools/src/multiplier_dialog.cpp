@@ -65,12 +65,12 @@ void CMultiplierDialog::onInitDialog()
 {
     ui::Dialog::onInitDialog();
     SysInfo* e = engine();
-    m_kind = e ? FidVidInteger(*e, SI_FIDVID_KIND) : 0;
+    m_kind = e ? EngineInteger(*e, SI_FIDVID_KIND) : 0;
     FillLists();
     if (e) {
         RefreshFidVid(*e);
-        comboBox(kMultiplierList)->setCurSel(FidVidInteger(*e, SI_FID_CURRENT));
-        comboBox(kVoltageList)->setCurSel(FidVidInteger(*e, SI_VID_CURRENT));
+        comboBox(kMultiplierList)->setCurSel(EngineInteger(*e, SI_FID_CURRENT));
+        comboBox(kVoltageList)->setCurSel(EngineInteger(*e, SI_VID_CURRENT));
     }
     m_voltageEnabled = 0;
     enableControl(kVoltageList, false);
@@ -91,12 +91,12 @@ void CMultiplierDialog::ShowValues()
 {
     if (SysInfo* e = engine()) {
         RefreshFidVid(*e);
-        m_curMultiplier = FidVidText(*e, SI_MULTIPLIER_CURRENT_TEXT);
-        m_startMultiplier = FidVidText(*e, SI_MULTIPLIER_START_TEXT);
-        m_maxMultiplier = FidVidText(*e, SI_MULTIPLIER_MAX_TEXT);
-        m_curVoltage = FidVidText(*e, SI_VOLTAGE_CURRENT_TEXT);
-        m_startVoltage = FidVidText(*e, SI_VOLTAGE_START_TEXT);
-        m_maxVoltage = FidVidText(*e, SI_VOLTAGE_MAX_TEXT);
+        m_curMultiplier = EngineText(*e, SI_MULTIPLIER_CURRENT_TEXT);
+        m_startMultiplier = EngineText(*e, SI_MULTIPLIER_START_TEXT);
+        m_maxMultiplier = EngineText(*e, SI_MULTIPLIER_MAX_TEXT);
+        m_curVoltage = EngineText(*e, SI_VOLTAGE_CURRENT_TEXT);
+        m_startVoltage = EngineText(*e, SI_VOLTAGE_START_TEXT);
+        m_maxVoltage = EngineText(*e, SI_VOLTAGE_MAX_TEXT);
     }
     updateData(false);
     repaint();

@@ -21,25 +21,25 @@ bool InRange(int value, int last)
 bool FidVidMenuEnabled(SysInfo* engine)
 {
     if (engine == nullptr) return false;
-    const int kind = FidVidInteger(*engine, SI_FIDVID_KIND);
+    const int kind = EngineInteger(*engine, SI_FIDVID_KIND);
     if (kind != kFidVidK7 && kind != kFidVidK8) return false;
-    return FidVidInteger(*engine, SI_DRIVER_STATUS) != 0;
+    return EngineInteger(*engine, SI_DRIVER_STATUS) != 0;
 }
 
 bool ApplyCommandLineFidVid(SysInfo* engine, int f, int v)
 {
     if (!FidVidMenuEnabled(engine)) return false;
     SysInfo& e = *engine;
-    const int kind = FidVidInteger(e, SI_FIDVID_KIND);
+    const int kind = EngineInteger(e, SI_FIDVID_KIND);
 
     RefreshFidVid(e);
-    const int curFid = FidVidInteger(e, SI_FID_CURRENT);
-    const int curVid = FidVidInteger(e, SI_VID_CURRENT);
+    const int curFid = EngineInteger(e, SI_FID_CURRENT);
+    const int curVid = EngineInteger(e, SI_VID_CURRENT);
 
     if (kind == kFidVidK7) {
         const bool fidStep = InRange(f, kMaxFid) && f != curFid;
         const bool vidStep = InRange(v, kMaxK7Vid) && v != curVid;
-        const double current = FidVidText(e, SI_MULTIPLIER_CURRENT_TEXT).toDouble();
+        const double current = EngineText(e, SI_MULTIPLIER_CURRENT_TEXT).toDouble();
         // A lower multiplier goes first, so the voltage drops only once the clock has.
         const bool fidFirst = InRange(f, kMaxFid) && K7FidMultiplier(f) < current;
         if (fidFirst && fidStep) e.SetInteger(SI_FID_SET, f);

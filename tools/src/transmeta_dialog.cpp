@@ -1,4 +1,5 @@
 #include "transmeta_dialog.h"
+#include "engine_text.h"
 
 #include "corvane/sysinfo.h"
 #include "dialog_147.h"
@@ -56,9 +57,7 @@ void CTransmetaDialog::Refresh()
         engine->GetInteger(SI_LONGRUN_REFRESH, &ignored);
     }
     for (size_t i = 0; i < kValues.size(); ++i) {
-        char buffer[256] = {};
-        if (engine) engine->GetString(kValues[i].property, buffer);
-        m_texts[i] = QString::fromLatin1(buffer);
+        m_texts[i] = engine ? EngineString(*engine, kValues[i].property) : QString();
     }
     updateData(false);
 }
