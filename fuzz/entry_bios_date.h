@@ -8,7 +8,7 @@
 #include <exception>
 #include <string>
 
-#include "bios_info.h"
+#include "model/bios_info.h"
 #include "entry_support.h"
 
 inline bool FuzzDigits(const QString& text, qsizetype from, qsizetype count)

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "entry_support.h"
-#include "image_buffer.h"
+#include "display/image_buffer.h"
 
 enum class FuzzImageLoader { Png, Bmp, Picture };
 

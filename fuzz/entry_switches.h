@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "entry_support.h"
-#include "switches.h"
+#include "model/switches.h"
 
 inline std::vector<std::string> FuzzSplitArguments(std::string_view bytes)
 {

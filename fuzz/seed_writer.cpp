@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "image_buffer.h"
+#include "display/image_buffer.h"
 #include "platform/cpu_dump.h"
 
 namespace fs = std::filesystem;

@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <array>
 
-#include "bios_info.h"
-#include "bios_info_status.h"
-#include "dialog_146.h"
-#include "program_context.h"
+#include "model/bios_info.h"
+#include "model/bios_info_status.h"
+#include "resources/dialog_146.h"
+#include "display/program_context.h"
 #include "ui/dialog.h"
 
 // The tooltip of the disabled "Get WMI 1.5" button.

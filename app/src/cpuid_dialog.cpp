@@ -11,9 +11,9 @@
 #include <set>
 #include <utility>
 
-#include "dialog_143.h"
-#include "icon_128.h"
-#include "program_context.h"
+#include "resources/dialog_143.h"
+#include "resources/icon_128.h"
+#include "display/program_context.h"
 #include "ui/controls.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/cpuid_regs.h"
-#include "report_cpuid.h"
+#include "model/report_cpuid.h"
 #include "ui/dialog.h"
 
 class ProgramContext;

@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "instance_beacon.h"
-#include "instance_lock.h"
+#include "model/instance_lock.h"
 #include "main_dialog.h"
 #include "main_dialog_format.h"
 #include "platform/cpu_dump.h"
-#include "program_paths.h"
+#include "model/program_paths.h"
 #include "startup_platform.h"
-#include "switches.h"
+#include "model/switches.h"
 #include "ui/message_box.h"
 
 namespace {

@@ -10,19 +10,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "accelerators_145.h"
-#include "capture.h"
-#include "customize_colors.h"
-#include "dialog_102.h"
-#include "icon_128.h"
-#include "language.h"
+#include "resources/accelerators_145.h"
+#include "display/capture.h"
+#include "display/customize_colors.h"
+#include "resources/dialog_102.h"
+#include "resources/icon_128.h"
+#include "model/language.h"
 #include "main_dialog_controls.h"
-#include "multiplier_switches.h"
+#include "tools/multiplier_switches.h"
 #include "platform/cpu_dump.h"
 #include "platform/real_port.h"
 #include "platform/replay_port.h"
-#include "rtc_dialog.h"
-#include "settings.h"
+#include "display/rtc_dialog.h"
+#include "model/settings.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
 

@@ -13,14 +13,14 @@
 #include <map>
 #include <memory>
 
-#include "background.h"
-#include "bios_info.h"
-#include "engine_binding.h"
+#include "display/background.h"
+#include "model/bios_info.h"
+#include "model/engine_binding.h"
 #include "main_dialog_setup.h"
 #include "platform/clock.h"
-#include "program_context.h"
-#include "rtc_meter.h"
-#include "switches.h"
+#include "display/program_context.h"
+#include "display/rtc_meter.h"
+#include "model/switches.h"
 #include "ui/dialog.h"
 
 class ProcessorPort;

@@ -5,11 +5,11 @@
 #include <QUrl>
 #include <array>
 
-#include "language.h"
+#include "model/language.h"
 #include "main_dialog.h"
 #include "main_dialog_format.h"
-#include "menu_140.h"
-#include "settings.h"
+#include "resources/menu_140.h"
+#include "model/settings.h"
 #include "ui/desktop_open.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "report_number.h"
+#include "model/report_number.h"
 
 QString VersionText(const QString& engineBuild)
 {

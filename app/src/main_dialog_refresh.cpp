@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <QCursor>
 
-#include "engine_text.h"
-#include "language.h"
+#include "model/engine_text.h"
+#include "model/language.h"
 #include "main_dialog.h"
 #include "main_dialog_controls.h"
 #include "main_dialog_format.h"
 #include "platform/msr_hint.h"
 #include "platform/processor_port.h"
-#include "report_number.h"
+#include "model/report_number.h"
 #include "ui/controls.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"

@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "main_dialog.h"
-#include "report_cpuid.h"
-#include "report_text.h"
+#include "model/report_cpuid.h"
+#include "model/report_text.h"
 #include "ui/desktop_open.h"
 #include "ui/message_box.h"
 #include "ui/safe_file.h"

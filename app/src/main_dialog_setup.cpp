@@ -8,10 +8,10 @@
 #include <QUrl>
 #include <cstdio>
 
-#include "bios_info.h"
+#include "model/bios_info.h"
 #include "main_dialog_format.h"
 #include "platform/clock.h"
-#include "program_paths.h"
+#include "model/program_paths.h"
 #include "ui/desktop_open.h"
 
 namespace {

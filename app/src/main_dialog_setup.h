@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "os_name.h"
-#include "report_text.h"
+#include "model/os_name.h"
+#include "model/report_text.h"
 
 class ProcessorPort;
 struct CpuDump;

@@ -1,16 +1,16 @@
 // The main window's commands that open dialogs of their own.
-#include "about_dialog.h"
+#include "display/about_dialog.h"
 #include "bios_dialog.h"
-#include "capture.h"
+#include "display/capture.h"
 #include "cpuid_dialog.h"
-#include "customize_dialog.h"
-#include "feature_flags_dialog.h"
-#include "language.h"
+#include "display/customize_dialog.h"
+#include "tools/feature_flags_dialog.h"
+#include "model/language.h"
 #include "main_dialog.h"
-#include "multiplier_dialog.h"
-#include "report_cpuid.h"
+#include "tools/multiplier_dialog.h"
+#include "model/report_cpuid.h"
 #include "serial_dialog.h"
-#include "transmeta_dialog.h"
+#include "tools/transmeta_dialog.h"
 
 void CMainDialog::OnCustomize()
 {

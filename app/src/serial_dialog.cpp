@@ -1,9 +1,9 @@
 #include "serial_dialog.h"
-#include "engine_text.h"
+#include "model/engine_text.h"
 
 #include "corvane/sysinfo.h"
-#include "dialog_148.h"
-#include "program_context.h"
+#include "resources/dialog_148.h"
+#include "display/program_context.h"
 
 namespace {
 

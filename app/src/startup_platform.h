@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "switches.h"
+#include "model/switches.h"
 
 inline constexpr char kBatchPlatform[] = "offscreen";
 

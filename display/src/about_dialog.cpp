@@ -1,14 +1,14 @@
-#include "about_dialog.h"
+#include "display/about_dialog.h"
 
 #include <QLayout>
 #include <string>
 
-#include "about_text.h"
+#include "display/about_text.h"
 #include "corvane/sysinfo.h"
-#include "dialog_153.h"
-#include "lcd_control.h"
-#include "program_context.h"
-#include "settings.h"
+#include "resources/dialog_153.h"
+#include "display/lcd_control.h"
+#include "display/program_context.h"
+#include "model/settings.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "background.h"
+#include "display/background.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 
-#include "image_limits.h"
-#include "lcd_sheet.h"
+#include "display/image_limits.h"
+#include "display/lcd_sheet.h"
 
 bool LoadPictureFile(CImageBuffer& image, const QString& path, QString* reason, QSize keep)
 {

@@ -1,4 +1,4 @@
-#include "capture.h"
+#include "display/capture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "customize_choosers.h"
-#include "image_buffer.h"
+#include "display/customize_choosers.h"
+#include "display/image_buffer.h"
 #include "ui/dialog.h"
 #include "ui/dialog_template.h"
 #include "ui/menu.h"

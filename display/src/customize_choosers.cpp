@@ -1,4 +1,4 @@
-#include "customize_choosers.h"
+#include "display/customize_choosers.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

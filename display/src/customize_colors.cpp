@@ -1,4 +1,4 @@
-#include "customize_colors.h"
+#include "display/customize_colors.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,17 +1,17 @@
-#include "customize_dialog.h"
+#include "display/customize_dialog.h"
 
 #include <QAbstractButton>
 
-#include "background.h"
-#include "customize_choosers.h"
-#include "customize_colors.h"
-#include "customize_help.h"
-#include "customize_presets.h"
-#include "dialog_141.h"
-#include "lcd_control.h"
+#include "display/background.h"
+#include "display/customize_choosers.h"
+#include "display/customize_colors.h"
+#include "resources/customize_help.h"
+#include "display/customize_presets.h"
+#include "resources/dialog_141.h"
+#include "display/lcd_control.h"
 #include "platform/profile.h"
-#include "program_context.h"
-#include "rtc_dialog.h"
+#include "display/program_context.h"
+#include "display/rtc_dialog.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
 

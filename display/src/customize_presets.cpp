@@ -1,4 +1,4 @@
-#include "customize_presets.h"
+#include "display/customize_presets.h"
 
 #include <QEvent>
 #include <QFocusFrame>

@@ -9,9 +9,9 @@
 #include <cstdint>
 
 #include "ui/safe_file.h"
-#include "image_buffer.h"
-#include "image_check.h"
-#include "image_limits.h"
+#include "display/image_buffer.h"
+#include "display/image_check.h"
+#include "display/image_limits.h"
 
 namespace {
 

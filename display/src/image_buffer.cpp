@@ -1,4 +1,4 @@
-#include "image_buffer.h"
+#include "display/image_buffer.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -13,9 +13,9 @@
 #include <new>
 #include <utility>
 
-#include "image_check.h"
-#include "image_dc.h"
-#include "image_limits.h"
+#include "display/image_check.h"
+#include "display/image_dc.h"
+#include "display/image_limits.h"
 
 namespace {
 

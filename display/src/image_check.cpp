@@ -1,10 +1,10 @@
-#include "image_check.h"
+#include "display/image_check.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#include "image_buffer.h"
-#include "image_limits.h"
+#include "display/image_buffer.h"
+#include "display/image_limits.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "image_dc.h"
+#include "display/image_dc.h"
 
-#include "image_buffer.h"
+#include "display/image_buffer.h"
 
 CImageDC::CImageDC(CImageBuffer& buffer) : m_buffer(buffer)
 {

@@ -17,8 +17,8 @@
 #include <new>
 #include <utility>
 
-#include "image_buffer.h"
-#include "image_limits.h"
+#include "display/image_buffer.h"
+#include "display/image_limits.h"
 #include "ui/safe_file.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Painting and timer of the LCD panel widget.
-#include "lcd_control.h"
+#include "display/lcd_control.h"
 
 #include <QByteArray>
 #include <QMouseEvent>
@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "lcd_sheet.h"
+#include "display/lcd_sheet.h"
 
 CLcdControl::CLcdControl(QWidget* parent) : QFrame(parent), m_timer(new QTimer(this))
 {

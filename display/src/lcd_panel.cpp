@@ -1,10 +1,10 @@
 // Text layout and scrolling of an LCD panel.
-#include "lcd_panel.h"
+#include "display/lcd_panel.h"
 
 #include <algorithm>
 #include <array>
 
-#include "lcd_glyphs.h"
+#include "resources/lcd_glyphs.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Font sheets drawn from the glyph table.
-#include "lcd_sheet.h"
+#include "display/lcd_sheet.h"
 
 #include <array>
 
-#include "lcd_glyphs.h"
+#include "resources/lcd_glyphs.h"
 
 namespace {
 

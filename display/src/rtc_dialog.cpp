@@ -1,4 +1,4 @@
-#include "rtc_dialog.h"
+#include "display/rtc_dialog.h"
 
 #include <QApplication>
 #include <QHideEvent>
@@ -10,11 +10,11 @@
 #include <string>
 
 #include "corvane/sysinfo.h"
-#include "dialog_149.h"
-#include "lcd_control.h"
-#include "program_context.h"
-#include "rtc_text.h"
-#include "settings.h"
+#include "resources/dialog_149.h"
+#include "display/lcd_control.h"
+#include "display/program_context.h"
+#include "display/rtc_text.h"
+#include "model/settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rtc_meter.h"
+#include "display/rtc_meter.h"
 
 #include <limits>
 

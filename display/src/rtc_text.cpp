@@ -1,4 +1,4 @@
-#include "rtc_text.h"
+#include "display/rtc_text.h"
 
 #include <charconv>
 #include <system_error>

@@ -24,8 +24,8 @@
 #include <memory>
 #include <optional>
 
-#include "instance_lock.h"
-#include "program_paths.h"
+#include "model/instance_lock.h"
+#include "model/program_paths.h"
 #include "support/program_process.h"
 #include "test_app_rig.h"
 

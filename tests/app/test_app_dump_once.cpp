@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine_binding.h"
+#include "model/engine_binding.h"
 #include "main_app.h"
 #include "main_dialog.h"
 #include "platform/cpu_dump.h"

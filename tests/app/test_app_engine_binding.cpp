@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "engine_binding.h"
+#include "model/engine_binding.h"
 
 namespace {
 

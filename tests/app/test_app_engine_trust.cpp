@@ -14,7 +14,7 @@
 #include <functional>
 #include <string>
 
-#include "engine_binding.h"
+#include "model/engine_binding.h"
 #include "platform/library_check.h"
 #include "support/fault_files.h"
 #include "support/program_process.h"

@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "engine_binding.h"
-#include "launcher.h"
+#include "model/engine_binding.h"
+#include "tools/launcher.h"
 #include "main_dialog.h"
 #include "support/fault_files.h"
 #include "support/program_process.h"

@@ -18,7 +18,7 @@
 #include <functional>
 #include <string>
 
-#include "program_paths.h"
+#include "model/program_paths.h"
 #include "support/fault_files.h"
 #include "support/program_process.h"
 #include "test_app_rig.h"

@@ -2,7 +2,7 @@
 // names of its commands. Plain functions.
 #include <gtest/gtest.h>
 
-#include "language.h"
+#include "model/language.h"
 #include "main_dialog_format.h"
 
 namespace {

@@ -33,9 +33,9 @@
 #include <vector>
 
 #include "main_dialog.h"
-#include "os_name.h"
-#include "program_paths.h"
-#include "report_text.h"
+#include "model/os_name.h"
+#include "model/program_paths.h"
+#include "model/report_text.h"
 #include "support/program_process.h"
 #include "test_app_rig.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_binding.h"
+#include "model/engine_binding.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "startup_platform.h"
-#include "switches.h"
+#include "model/switches.h"
 
 namespace {
 

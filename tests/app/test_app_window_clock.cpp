@@ -16,10 +16,10 @@
 #include <memory>
 #include <vector>
 
-#include "lcd_control.h"
+#include "display/lcd_control.h"
 #include "main_dialog.h"
-#include "rtc_dialog.h"
-#include "rtc_meter.h"
+#include "display/rtc_dialog.h"
+#include "display/rtc_meter.h"
 #include "test_app_rig.h"
 #include "ui/menu.h"
 

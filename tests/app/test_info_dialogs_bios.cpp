@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bios_dialog.h"
-#include "bios_info.h"
+#include "model/bios_info.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bios_dialog.h"
-#include "bios_info.h"
-#include "bios_info_status.h"
+#include "model/bios_info.h"
+#include "model/bios_info_status.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 

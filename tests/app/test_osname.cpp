@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "os_name.h"
+#include "model/os_name.h"
 
 namespace {
 

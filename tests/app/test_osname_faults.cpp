@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "os_name.h"
-#include "os_release.h"
+#include "model/os_name.h"
+#include "model/os_release.h"
 #include "support/fault_files.h"
 #include "support/temp_folder.h"
 

@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "os_name.h"
-#include "os_release.h"
+#include "model/os_name.h"
+#include "model/os_release.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "bios_info.h"
+#include "model/bios_info.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "bios_info.h"
+#include "model/bios_info.h"
 #include "support/fault_files.h"
 
 namespace {

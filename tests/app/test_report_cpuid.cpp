@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/processor_port.h"
-#include "report_cpuid.h"
+#include "model/report_cpuid.h"
 
 namespace {
 

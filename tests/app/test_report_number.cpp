@@ -5,7 +5,7 @@
 #include <clocale>
 #include <string>
 
-#include "report_number.h"
+#include "model/report_number.h"
 
 namespace {
 

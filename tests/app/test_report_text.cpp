@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "report_text.h"
+#include "model/report_text.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <optional>
 #include <string>
 
-#include "instance_lock.h"
+#include "model/instance_lock.h"
 #include "platform/profile.h"
-#include "program_paths.h"
-#include "settings.h"
+#include "model/program_paths.h"
+#include "model/settings.h"
 #include "support/fault_files.h"
 #include "test_settings_files.h"
 

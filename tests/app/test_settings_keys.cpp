@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "settings.h"
+#include "model/settings.h"
 #include "test_settings_files.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "instance_lock.h"
+#include "model/instance_lock.h"
 #include "test_settings_files.h"
 
 namespace {

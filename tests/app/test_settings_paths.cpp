@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "program_paths.h"
-#include "settings.h"
+#include "model/program_paths.h"
+#include "model/settings.h"
 #include "test_settings_files.h"
 
 namespace {

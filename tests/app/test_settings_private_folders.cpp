@@ -13,8 +13,8 @@
 #include <functional>
 #include <string>
 
-#include "program_paths.h"
-#include "settings.h"
+#include "model/program_paths.h"
+#include "model/settings.h"
 #include "support/fault_files.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/profile.h"
-#include "settings.h"
+#include "model/settings.h"
 #include "support/fault_files.h"
 #include "test_settings_files.h"
 

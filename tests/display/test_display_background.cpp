@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "background.h"
+#include "display/background.h"
 #include "test_display_support.h"
 
 namespace {

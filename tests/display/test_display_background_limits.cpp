@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <string>
 
-#include "background.h"
-#include "image_buffer.h"
+#include "display/background.h"
+#include "display/image_buffer.h"
 #include "support/fault_files.h"
 #include "test_display_support.h"
 

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "capture.h"
-#include "customize_choosers.h"
-#include "dialog_102.h"
-#include "image_buffer.h"
+#include "display/capture.h"
+#include "display/customize_choosers.h"
+#include "resources/dialog_102.h"
+#include "display/image_buffer.h"
 #include "test_display_support.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"

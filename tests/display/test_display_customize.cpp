@@ -15,13 +15,13 @@
 
 #include <gtest/gtest.h>
 
-#include "customize_choosers.h"
-#include "customize_colors.h"
-#include "customize_dialog.h"
-#include "lcd_control.h"
+#include "display/customize_choosers.h"
+#include "display/customize_colors.h"
+#include "display/customize_dialog.h"
+#include "display/lcd_control.h"
 #include "platform/clock.h"
-#include "rtc_dialog.h"
-#include "rtc_meter.h"
+#include "display/rtc_dialog.h"
+#include "display/rtc_meter.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 #include "test_display_support.h"

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <memory>
 
-#include "customize_dialog.h"
-#include "lcd_control.h"
+#include "display/customize_dialog.h"
+#include "display/lcd_control.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 #include "ui/message_box.h"

@@ -12,11 +12,11 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "background.h"
-#include "capture.h"
-#include "customize_choosers.h"
-#include "dialog_102.h"
-#include "image_buffer.h"
+#include "display/background.h"
+#include "display/capture.h"
+#include "display/customize_choosers.h"
+#include "resources/dialog_102.h"
+#include "display/image_buffer.h"
 #include "support/fault_files.h"
 #include "test_display_support.h"
 #include "ui/dialog.h"

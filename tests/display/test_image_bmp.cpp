@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "image_buffer.h"
+#include "display/image_buffer.h"
 #include "test_image_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <QPixmap>
 #include <cstring>
 
-#include "image_buffer.h"
-#include "image_dc.h"
+#include "display/image_buffer.h"
+#include "display/image_dc.h"
 #include "test_image_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "image_buffer.h"
+#include "display/image_buffer.h"
 #include "test_image_support.h"
 
 namespace {

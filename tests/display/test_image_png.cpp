@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "image_buffer.h"
+#include "display/image_buffer.h"
 #include "test_image_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <ostream>
 #include <vector>
 
-#include "image_buffer.h"
+#include "display/image_buffer.h"
 
 struct Bgr {
     uint8_t b = 0;

@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <string>
 
-#include "lcd_control.h"
+#include "display/lcd_control.h"
 #include "test_lcd_dots.h"
 
 namespace {

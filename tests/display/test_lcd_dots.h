@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "lcd_glyphs.h"
+#include "resources/lcd_glyphs.h"
 
 enum class Dot { Lit, Unlit, Grid };
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "lcd_panel.h"
+#include "display/lcd_panel.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "lcd_glyphs.h"
-#include "lcd_sheet.h"
+#include "resources/lcd_glyphs.h"
+#include "display/lcd_sheet.h"
 #include "test_lcd_dots.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "about_dialog.h"
-#include "about_text.h"
+#include "display/about_dialog.h"
+#include "display/about_text.h"
 #include "corvane/sysinfo.h"
-#include "lcd_control.h"
-#include "settings.h"
+#include "display/lcd_control.h"
+#include "model/settings.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "lcd_control.h"
-#include "rtc_dialog.h"
+#include "display/lcd_control.h"
+#include "display/rtc_dialog.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "rtc_meter.h"
-#include "rtc_text.h"
+#include "display/rtc_meter.h"
+#include "display/rtc_text.h"
 
 namespace {
 

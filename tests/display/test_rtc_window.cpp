@@ -14,9 +14,9 @@
 #include <string>
 
 #include "corvane/sysinfo.h"
-#include "lcd_control.h"
-#include "rtc_dialog.h"
-#include "settings.h"
+#include "display/lcd_control.h"
+#include "display/rtc_dialog.h"
+#include "model/settings.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 

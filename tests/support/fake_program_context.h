@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "program_context.h"
+#include "display/program_context.h"
 #include "support/replay_engine.h"
 
 class FakeProgramContext : public ProgramContext {

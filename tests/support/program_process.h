@@ -17,7 +17,7 @@
 
 #include "corvane/sysinfo.h"
 #include "platform/cpu_dump.h"
-#include "program_paths.h"
+#include "model/program_paths.h"
 
 struct RunResult {
     bool finished = false;

@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "feature_bits.h"
-#include "feature_bits_current.h"
+#include "tools/feature_bits.h"
+#include "tools/feature_bits_current.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "feature_bits.h"
+#include "tools/feature_bits.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "feature_flags_dialog.h"
-#include "program_context.h"
+#include "tools/feature_flags_dialog.h"
+#include "display/program_context.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "feature_flags_dialog.h"
+#include "tools/feature_flags_dialog.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 

@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "feature_bits_current.h"
-#include "feature_flags_dialog.h"
-#include "program_context.h"
+#include "tools/feature_bits_current.h"
+#include "tools/feature_flags_dialog.h"
+#include "display/program_context.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "launcher.h"
+#include "tools/launcher.h"
 
 namespace {
 

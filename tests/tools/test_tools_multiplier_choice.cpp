@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "multiplier_dialog.h"
-#include "multiplier_lists.h"
+#include "tools/multiplier_dialog.h"
+#include "tools/multiplier_lists.h"
 #include "test_tools_multiplier_rig.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "multiplier_dialog.h"
+#include "tools/multiplier_dialog.h"
 #include "test_tools_multiplier_rig.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "launcher.h"
+#include "tools/launcher.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "multiplier_lists.h"
+#include "tools/multiplier_lists.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "multiplier_switches.h"
+#include "tools/multiplier_switches.h"
 #include "test_tools_multiplier_rig.h"
 
 namespace {

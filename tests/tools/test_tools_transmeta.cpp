@@ -14,7 +14,7 @@
 #include "platform/replay_port.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
-#include "transmeta_dialog.h"
+#include "tools/transmeta_dialog.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The main window's template 102 built into widgets: every control with its kind,
 // text, alignment, state and pixel rectangle.
-#include "dialog_102.h"
+#include "resources/dialog_102.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"

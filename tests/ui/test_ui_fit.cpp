@@ -3,16 +3,16 @@
 // view on the screen. Run on the offscreen platform's default screen, on an
 // 800 x 600 offscreen screen with window frames at scale 1 and 2, and on an 800 x 600
 // X server with a window manager (ui_dialogs_fit_* in tests/CMakeLists.txt).
-#include "dialog_102.h"
-#include "dialog_141.h"
-#include "dialog_142.h"
-#include "dialog_143.h"
-#include "dialog_144.h"
-#include "dialog_146.h"
-#include "dialog_147.h"
-#include "dialog_148.h"
-#include "dialog_149.h"
-#include "dialog_153.h"
+#include "resources/dialog_102.h"
+#include "resources/dialog_141.h"
+#include "resources/dialog_142.h"
+#include "resources/dialog_143.h"
+#include "resources/dialog_144.h"
+#include "resources/dialog_146.h"
+#include "resources/dialog_147.h"
+#include "resources/dialog_148.h"
+#include "resources/dialog_149.h"
+#include "resources/dialog_153.h"
 #include "ui/dialog.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // Menu 140 built from its template, operations by command id and position, the
 // two languages, and accelerator table 145 on the main window.
-#include "accelerators_145.h"
-#include "dialog_102.h"
-#include "menu_140.h"
+#include "resources/accelerators_145.h"
+#include "resources/dialog_102.h"
+#include "resources/menu_140.h"
 #include "ui/accelerators.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"

@@ -1,5 +1,5 @@
 // Message boxes without a screen, the test hook, and the program icon.
-#include "icon_128.h"
+#include "resources/icon_128.h"
 #include "ui/dialog_template.h"
 #include "ui/message_box.h"
 

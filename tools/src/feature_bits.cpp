@@ -1,6 +1,6 @@
 // Feature bit names as the Feature Flags pages list them. Texts are kept exactly
 // as the pages show them, spelling included.
-#include "feature_bits.h"
+#include "tools/feature_bits.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // Today's feature bit names: the four later pages and the bits the five pages
 // leave reserved, as Intel's and AMD's manuals (and VIA's, for its page) define
 // them. Bits no vendor defines have no row and stay "Reserved".
-#include "feature_bits_current.h"
+#include "tools/feature_bits_current.h"
 
 #include <array>
 

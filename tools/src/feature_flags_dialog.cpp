@@ -1,12 +1,12 @@
-#include "feature_flags_dialog.h"
+#include "tools/feature_flags_dialog.h"
 
 #include <QAbstractButton>
 #include <algorithm>
 
 #include "corvane/sysinfo.h"
-#include "dialog_142.h"
-#include "icon_128.h"
-#include "program_context.h"
+#include "resources/dialog_142.h"
+#include "resources/icon_128.h"
+#include "display/program_context.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Desktop launchers as files of the desktop entry format.
-#include "launcher.h"
+#include "tools/launcher.h"
 
 #include <sys/stat.h>
 

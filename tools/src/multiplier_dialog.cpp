@@ -1,6 +1,6 @@
 // The AMD K7/K8 multiplier dialog. Every value shown is read back from the engine after
 // each change; the dialog keeps no state of its own beyond what its controls show.
-#include "multiplier_dialog.h"
+#include "tools/multiplier_dialog.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,12 +9,12 @@
 #include <QKeyEvent>
 #include <QStandardItemModel>
 
-#include "dialog_144.h"
-#include "launcher.h"
-#include "multiplier_engine.h"
-#include "multiplier_lists.h"
+#include "resources/dialog_144.h"
+#include "tools/launcher.h"
+#include "tools/multiplier_engine.h"
+#include "tools/multiplier_lists.h"
 #include "platform/cpu_dump.h"
-#include "program_context.h"
+#include "display/program_context.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
 

@@ -1,7 +1,7 @@
 // Multiplier and voltage choices of the AMD K7/K8 multiplier dialog. The K7 rows come
 // from AMD's mobile K7 FID and VID code tables (the engine decodes the status register
 // with the same codes).
-#include "multiplier_lists.h"
+#include "tools/multiplier_lists.h"
 
 #include <array>
 #include <cstddef>

@@ -2,10 +2,10 @@
 // and allows it: in the kind's list (K7 FID 0-31, VID 0-30 but 15; K8 FID 0-42, VID
 // 0-30), the multiplier not above the maximum FID's and the voltage not above the
 // maximum VID's.
-#include "multiplier_switches.h"
+#include "tools/multiplier_switches.h"
 
-#include "multiplier_engine.h"
-#include "multiplier_lists.h"
+#include "tools/multiplier_engine.h"
+#include "tools/multiplier_lists.h"
 
 bool FidVidMenuEnabled(SysInfo* engine)
 {

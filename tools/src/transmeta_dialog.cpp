@@ -1,9 +1,9 @@
-#include "transmeta_dialog.h"
-#include "engine_text.h"
+#include "tools/transmeta_dialog.h"
+#include "model/engine_text.h"
 
 #include "corvane/sysinfo.h"
-#include "dialog_147.h"
-#include "program_context.h"
+#include "resources/dialog_147.h"
+#include "display/program_context.h"
 
 namespace {
 

@@ -1,0 +1,59 @@
+#include "model/report_cpuid.h"
+
+#include <algorithm>
+
+#include "platform/processor_port.h"
+#include "model/report_number.h"
+
+namespace {
+
+constexpr uint32_t kExtendedBase = 0x80000000u;
+constexpr uint32_t kTransmetaBase = 0x80860000u;
+
+void AppendLeaf(QString& out, uint32_t leaf, const CpuidRegs& r)
+{
+    out += QStringLiteral("       ") + FormatHex8(leaf) + QStringLiteral(" : ") +
+           FormatHex8(r.eax) + QLatin1Char(' ') + FormatHex8(r.ebx) + QLatin1Char(' ') +
+           FormatHex8(r.ecx) + QLatin1Char(' ') + FormatHex8(r.edx) + QStringLiteral("\n");
+}
+
+// Leaves first..last inclusive, at most kReportMaxLeavesPerRange of them; the
+// count is computed up front so a last leaf of 0xFFFFFFFF cannot wrap.
+void AppendRange(QString& out, const ReportCpuid& source, uint32_t first, uint32_t last)
+{
+    const uint32_t count = std::min(last - first, kReportMaxLeavesPerRange - 1) + 1;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t leaf = first + i;
+        AppendLeaf(out, leaf, source.cpuid(leaf, 0));
+    }
+}
+
+}  // namespace
+
+ReportCpuid ReportCpuidFromPort(ProcessorPort& port)
+{
+    ReportCpuid source;
+    source.present = port.HasCpuidInstruction();
+    source.cpuid = [&port](uint32_t leaf, uint32_t subleaf) { return port.Cpuid(leaf, subleaf); };
+    return source;
+}
+
+QString CpuidDumpText(const ReportCpuid& source)
+{
+    QString out = QStringLiteral(
+        "       CPUID    : EAX      EBX      ECX      EDX\n"
+        "       ----------------------------------------------\n");
+    if (!source.present || !source.cpuid) return out;
+
+    const CpuidRegs standard = source.cpuid(0, 0);
+    AppendRange(out, source, 0, standard.eax);
+
+    const uint32_t extendedMax = source.cpuid(kExtendedBase, 0).eax;
+    if (extendedMax > kExtendedBase) AppendRange(out, source, kExtendedBase, extendedMax);
+
+    const uint32_t transmetaMax = source.cpuid(kTransmetaBase, 0).eax;
+    if (transmetaMax > kExtendedBase && transmetaMax >= kTransmetaBase) {
+        AppendRange(out, source, kTransmetaBase, transmetaMax);
+    }
+    return out;
+}
