@@ -16,11 +16,11 @@
 #include "instance_beacon.h"
 #include "model/instance_lock.h"
 #include "main_dialog.h"
-#include "main_dialog_format.h"
 #include "platform/cpu_dump.h"
 #include "model/program_paths.h"
 #include "startup_platform.h"
 #include "model/switches.h"
+#include "model/window_texts.h"
 #include "ui/message_box.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "resources/dialog_102.h"
 #include "resources/icon_128.h"
 #include "model/language.h"
-#include "main_dialog_controls.h"
 #include "tools/multiplier_switches.h"
 #include "platform/cpu_dump.h"
 #include "platform/real_port.h"

@@ -16,6 +16,7 @@
 #include "display/background.h"
 #include "model/bios_info.h"
 #include "model/engine_binding.h"
+#include "model/processor_view.h"
 #include "main_dialog_setup.h"
 #include "platform/clock.h"
 #include "display/program_context.h"
@@ -103,8 +104,8 @@ public:
 
     int cpuIndex() const { return m_cpuIndex; }
     bool hideOriginal() const { return m_hideOriginal; }
-    const QString& msrLine() const { return m_msrLine; }
-    const QString& transmetaText() const { return m_transmetaText; }
+    const std::string& msrLine() const { return m_view.msrLine; }
+    const std::string& transmetaText() const { return m_view.transmetaText; }
     const QString& backgroundPath() const { return m_backgroundPath; }
     int backgroundGray() const { return m_backgroundGray; }
     BiosReader& biosReader() { return m_bios; }
@@ -139,14 +140,9 @@ private:
     ProcessorPort& Port();
     int ProcessorCount();
 
-    // Engine reads (main_dialog_refresh.cpp).
-    QString String(uint32_t id);
-    QString Text(uint32_t id);
-    int Integer(uint32_t id);
+    // The values (main_dialog_refresh.cpp).
     void SelectProcessor(int index);
     void FillProcessorList(int count);
-    void FillFirstLevelCache();
-    void FillFeatureLabels();
     void OnProcessorSelected();
     void EnableMenusForProcessor();
 
@@ -196,10 +192,10 @@ private:
     bool m_keepSettings = false;  // a run that only reports writes no settings
     CRealTimeClockDialog* m_rtcWindow = nullptr;
 
-    // Display texts by control id, exchanged with the controls.
+    // What the window shows for the selected processor, and its display texts by
+    // control id, exchanged with the controls.
+    ProcessorView m_view;
     std::map<int, QString> m_texts;
-    QString m_msrLine;
-    QString m_transmetaText;
     BiosReader m_bios;
 
     QString m_backgroundPath;

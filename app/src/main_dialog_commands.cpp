@@ -7,9 +7,9 @@
 
 #include "model/language.h"
 #include "main_dialog.h"
-#include "main_dialog_format.h"
 #include "resources/menu_140.h"
 #include "model/settings.h"
+#include "model/window_texts.h"
 #include "ui/desktop_open.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
@@ -108,7 +108,7 @@ void CMainDialog::OnExit()
 
 void CMainDialog::OnPerformanceFrequency()
 {
-    ui::messageBox(this, FrequencyText(m_setup.counterFrequency()),
+    ui::messageBox(this, QString::fromStdString(FrequencyText(m_setup.counterFrequency())),
                    QStringLiteral("QueryPerformanceFrequency"), ui::MessageButtons::Ok);
 }
 

@@ -1,19 +1,14 @@
-// The main window's values: the refresh, the processor list and the menu items the
-// detected processor enables.
+// The main window's values: the refresh places what the model computed for the
+// selected processor, fills the processor list and enables the menu items.
 #include <QApplication>
 #include <QCursor>
 
-#include "model/engine_text.h"
-#include "model/language.h"
 #include "main_dialog.h"
-#include "main_dialog_controls.h"
-#include "main_dialog_format.h"
+#include "model/window_texts.h"
 #include "platform/msr_hint.h"
 #include "platform/processor_port.h"
-#include "model/report_number.h"
 #include "ui/controls.h"
 #include "ui/menu.h"
-#include "ui/message_box.h"
 
 namespace {
 
@@ -26,24 +21,7 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-constexpr char kTransmetaVendor[] = "GenuineTMx86";
-
 }  // namespace
-
-QString CMainDialog::String(uint32_t id)
-{
-    return EngineString(*m_engine, id);
-}
-
-QString CMainDialog::Text(uint32_t id)
-{
-    return EngineText(*m_engine, id);
-}
-
-int CMainDialog::Integer(uint32_t id)
-{
-    return EngineInteger(*m_engine, id);
-}
 
 void CMainDialog::SelectProcessor(int index)
 {
@@ -67,97 +45,24 @@ void CMainDialog::SelectProcessor(int index)
 
 void CMainDialog::Refresh()
 {
-    // 1. An empty window is painted before the detection starts.
+    // An empty window is painted before the detection starts.
     for (auto& [id, text] : m_texts) text.clear();
     for (const FeatureLabelRow& row : kFeatureLabels) enableControl(row.control, false);
     updateData(false);
     if (isVisible()) repaint();
 
-    // 2.
     const WaitCursor wait;
-
-    // 3. Detection.
     SelectProcessor(m_cpuIndex);
+    m_view = DescribeProcessor(
+        *m_engine, {JoinOsLine(m_setup.osName()), m_setup.totalMemory(), m_hideOriginal});
 
-    // 4. Version and caption.
-    m_versionText = VersionText(String(SI_ENGINE_BUILD));
-    setWindowTitle(CaptionText(m_versionText));
-
-    // 5. Operating system.
-    m_texts[1070] = QString::fromStdString(JoinOsLine(m_setup.osName()));
-
-    // 6, 7. Vendor and names.
-    m_texts[1414] = String(SI_VENDOR_STRING);
-    m_texts[1401] = String(SI_CPU_NAME);
-    // The brand string without the blanks it is padded with.
-    m_texts[1402] = String(SI_NAME_STRING).trimmed();
-    m_texts[1428] = String(SI_CODE_NAME);
-    m_texts[1083] = String(SI_PROCESS_RULE);
-    m_texts[1426] = String(SI_PLATFORM);
-    m_texts[1475] = String(SI_CPU_TYPE_TEXT);
-
-    // 8. Number of processors.
-    const int count = Integer(SI_CPU_COUNT);
-    m_texts[1444] = DecimalWhenPositive(count);
-
-    // 9. Data rate.
-    m_texts[1410] = String(SI_DATA_RATE_TEXT);
-
-    // 10, 11. Current values, and the original ones unless hidden.
-    for (const PositiveValueRow& row : kCurrentValues) {
-        m_texts[row.control] = PositiveText(String(row.property));
+    m_versionText = QString::fromStdString(m_view.versionText);
+    setWindowTitle(QString::fromStdString(m_view.caption));
+    for (auto& [id, text] : m_texts) text = QString::fromStdString(m_view.text(id));
+    for (const FeatureLabelRow& row : kFeatureLabels) {
+        enableControl(row.control, m_view.featureLit(row.control));
     }
-    if (!m_hideOriginal) {
-        for (const PositiveValueRow& row : kOriginalValues) {
-            m_texts[row.control] = PositiveText(String(row.property));
-        }
-    }
-
-    // 12. Processor list.
-    FillProcessorList(count);
-
-    // 13, 14. Signature and extended signature.
-    const SignatureTexts standard = SignatureFields(static_cast<uint32_t>(Integer(SI_SIGNATURE)));
-    m_texts[1415] = standard.family;
-    m_texts[1419] = standard.model;
-    m_texts[1421] = standard.stepping;
-    m_texts[1423] = standard.familyEx;
-    const SignatureTexts extended =
-        SignatureFields(static_cast<uint32_t>(Integer(SI_EXT_SIGNATURE)));
-    m_texts[1416] = extended.family;
-    m_texts[1420] = extended.model;
-    m_texts[1422] = extended.stepping;
-
-    // 15. Over-clock, from the two clocks as shown.
-    m_texts[1411] = OverClockText(m_texts[1403], m_texts[1400]);
-
-    // 16. Brand id, APIC id, logical processors.
-    m_texts[1412] = HexWhenPositive(Integer(SI_BRAND_ID));
-    m_texts[1413] = HexWhenNotNegative(Integer(SI_APIC_ID));
-    m_texts[1461] = DecimalWhenPositive(Integer(SI_LOGICAL_COUNT));
-
-    // 17. Feature labels.
-    FillFeatureLabels();
-
-    // 18. First-level cache.
-    FillFirstLevelCache();
-
-    // 19. L1 data, L2, L3.
-    m_texts[1429] = DecimalWhenPositive(Integer(SI_L1_D_CACHE));
-    m_texts[1430] = DecimalWhenPositive(Integer(SI_L2_CACHE));
-    m_texts[1431] = DecimalWhenPositive(Integer(SI_L3_CACHE));
-
-    // 20. L2 clock and speed ratio text.
-    m_texts[1433] = L2ClockText(m_texts[1403], ReadNumber(String(SI_L2_SPEED_RATIO)));
-    m_texts[1432] = String(SI_L2_SPEED_TEXT);
-
-    // 21. The report's register line.
-    m_msrLine = MsrLineText(
-        static_cast<uint32_t>(Integer(SI_MSR_EAX1)), static_cast<uint32_t>(Integer(SI_MSR_EDX1)),
-        static_cast<uint32_t>(Integer(SI_MSR_EAX2)), static_cast<uint32_t>(Integer(SI_MSR_EDX2)));
-
-    // 22. Installed memory; every text into its control.
-    m_texts[1456] = InstalledMemoryText(m_setup.totalMemory());
+    FillProcessorList(m_view.processorCount);
     updateData(false);
 }
 
@@ -167,55 +72,16 @@ void CMainDialog::FillProcessorList(int count)
     if (!list) return;
     list->resetContent();
     for (int k = 1; k <= count && k <= kMaxProcessorEntries; ++k) {
-        list->addString(ProcessorEntryText(k));
+        list->addString(QString::fromStdString(ProcessorEntryText(k)));
     }
     list->setCurSel(m_cpuIndex);
-}
-
-void CMainDialog::FillFeatureLabels()
-{
-    for (const FeatureLabelRow& row : kFeatureLabels) {
-        const int value = Integer(row.property);
-        if (value != -1) enableControl(row.control, value != 0);
-    }
-}
-
-void CMainDialog::FillFirstLevelCache()
-{
-    struct FirstLevelRow {
-        uint32_t property;
-        const char* label;
-        const char* unit;
-    };
-    // clang-format off
-    // Each one above 0 replaces the one before.
-    static constexpr FirstLevelRow kRows[] = {
-        {SI_L1_UNIFIED_CACHE, "L1 Unified", "KB"   },
-        {SI_L1_I_CACHE,       "L1 I-Cache", "KB"   },
-        {SI_TRACE_CACHE,      "L1 T-Cache", "KuOps"},
-    };
-    // clang-format on
-    QString label = QStringLiteral("L1 I-Cache");
-    QString unit = QStringLiteral("KB");
-    QString size;
-    for (const FirstLevelRow& row : kRows) {
-        const int value = Integer(row.property);
-        if (value > 0) {
-            size = QString::number(value);
-            label = QString::fromLatin1(row.label);
-            unit = QString::fromLatin1(row.unit);
-        }
-    }
-    m_texts[1417] = label;
-    m_texts[1418] = size;
-    m_texts[1439] = unit;
 }
 
 void CMainDialog::OnProcessorSelected()
 {
     ui::ComboBox* list = comboBox(kProcessorList);
     if (!list || list->curSel() < 0) return;
-    m_cpuIndex = ProcessorIndexFromEntry(list->lbText(list->curSel()));
+    m_cpuIndex = ProcessorIndexFromEntry(list->lbText(list->curSel()).toStdString());
     Refresh();
 }
 
@@ -226,13 +92,8 @@ void CMainDialog::EnableMenusForProcessor()
         bar->enable(kCmdFeatureFlags, false);
         bar->enable(kCmdCpuidInformation, false);
     }
-    bar->enable(kCmdRealTimeClock, ReadNumber(Text(SI_CLOCK)) > 0);
-    bar->enable(kCmdSerialNumber, Integer(SI_SERIAL_NUMBER_AVAILABLE) == 1);
-    if (String(SI_VENDOR_STRING) == QLatin1String(kTransmetaVendor)) {
-        bar->enable(kCmdTransmeta, true);
-        m_transmetaText =
-            TransmetaReportText(String(SI_TM_HARDWARE_VERSION), String(SI_TM_SOFTWARE_VERSION),
-                                String(SI_TM_NAME_STRING));
-    }
+    bar->enable(kCmdRealTimeClock, m_view.clockKnown);
+    bar->enable(kCmdSerialNumber, m_view.serialNumber);
+    if (m_view.transmeta) bar->enable(kCmdTransmeta, true);
     RedrawMenu();
 }

@@ -23,27 +23,19 @@ constexpr char kTempTextName[] = "temp.txt";
 
 QByteArray CMainDialog::ReportText()
 {
-    // 1. The texts exactly as the controls show them.
-    updateData(true);
-
     ReportInput in;
-    for (const auto& [id, text] : m_texts) in.texts[id] = text;
-    for (std::size_t i = 0; i < kReportFeatures.size(); ++i) {
-        in.features[i] = isControlEnabled(kReportFeatures[i].controlId);
-    }
-    in.versionText = m_versionText;
-    in.transmetaText = m_transmetaText;
-    in.msrLine = m_msrLine;
+    in.view = m_view;
     const OsTexts os = m_setup.osName();
-    in.osName = QString::fromStdString(os.name);
-    in.osEdition = QString::fromStdString(os.edition);
-    in.osServicePack = QString::fromStdString(os.servicePack);
+    in.osName = os.name;
+    in.osEdition = os.edition;
+    in.osServicePack = os.servicePack;
     in.dateTime = m_setup.now();
     in.cpuid = ReportCpuidFromPort(Port());
     in.performanceFrequency = m_setup.counterFrequency();
     m_bios.ReadBios();
-    in.biosText = m_bios.biosText();
-    return MakeReportText(in);
+    in.biosText = m_bios.biosText().toStdString();
+    const std::string text = MakeReportText(in);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 bool CMainDialog::MakeReport(int mode)

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "model/bios_info.h"
-#include "main_dialog_format.h"
+#include "file_filter.h"
 #include "platform/clock.h"
 #include "model/program_paths.h"
 #include "ui/desktop_open.h"

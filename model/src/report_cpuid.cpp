@@ -10,16 +10,15 @@ namespace {
 constexpr uint32_t kExtendedBase = 0x80000000u;
 constexpr uint32_t kTransmetaBase = 0x80860000u;
 
-void AppendLeaf(QString& out, uint32_t leaf, const CpuidRegs& r)
+void AppendLeaf(std::string& out, uint32_t leaf, const CpuidRegs& r)
 {
-    out += QStringLiteral("       ") + FormatHex8(leaf) + QStringLiteral(" : ") +
-           FormatHex8(r.eax) + QLatin1Char(' ') + FormatHex8(r.ebx) + QLatin1Char(' ') +
-           FormatHex8(r.ecx) + QLatin1Char(' ') + FormatHex8(r.edx) + QStringLiteral("\n");
+    out += "       " + FormatHex8(leaf) + " : " + FormatHex8(r.eax) + ' ' + FormatHex8(r.ebx) + ' ' +
+           FormatHex8(r.ecx) + ' ' + FormatHex8(r.edx) + '\n';
 }
 
 // Leaves first..last inclusive, at most kReportMaxLeavesPerRange of them; the
 // count is computed up front so a last leaf of 0xFFFFFFFF cannot wrap.
-void AppendRange(QString& out, const ReportCpuid& source, uint32_t first, uint32_t last)
+void AppendRange(std::string& out, const ReportCpuid& source, uint32_t first, uint32_t last)
 {
     const uint32_t count = std::min(last - first, kReportMaxLeavesPerRange - 1) + 1;
     for (uint32_t i = 0; i < count; ++i) {
@@ -38,11 +37,11 @@ ReportCpuid ReportCpuidFromPort(ProcessorPort& port)
     return source;
 }
 
-QString CpuidDumpText(const ReportCpuid& source)
+std::string CpuidDumpText(const ReportCpuid& source)
 {
-    QString out = QStringLiteral(
+    std::string out =
         "       CPUID    : EAX      EBX      ECX      EDX\n"
-        "       ----------------------------------------------\n");
+        "       ----------------------------------------------\n";
     if (!source.present || !source.cpuid) return out;
 
     const CpuidRegs standard = source.cpuid(0, 0);

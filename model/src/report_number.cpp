@@ -1,9 +1,9 @@
 #include "model/report_number.h"
 
-#include <QByteArray>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -14,11 +14,10 @@ bool IsBlank(char c)
 
 }  // namespace
 
-double ReadNumber(const QString& text)
+double ReadNumber(std::string_view text)
 {
-    const QByteArray bytes = text.toLatin1();
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
+    const char* p = text.data();
+    const char* end = p + text.size();
     while (p < end && IsBlank(*p)) ++p;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) {
@@ -37,11 +36,10 @@ double ReadNumber(const QString& text)
     return negative ? -value : value;
 }
 
-int ReadWholeNumber(const QString& text)
+int ReadWholeNumber(std::string_view text)
 {
-    const QByteArray bytes = text.toLatin1();
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
+    const char* p = text.data();
+    const char* end = p + text.size();
     while (p < end && IsBlank(*p)) ++p;
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) {
@@ -59,17 +57,27 @@ int ReadWholeNumber(const QString& text)
     return static_cast<int>(value);
 }
 
-QString FormatFixed(double value, int width, int precision)
+std::string FormatFixed(double value, int width, int precision)
 {
-    return QString::number(value, 'f', precision).rightJustified(width, QLatin1Char(' '));
+    // to_chars, not printf: the process locale may write a decimal comma.
+    char buffer[512];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    std::string text(buffer, result.ec == std::errc() ? result.ptr : buffer);
+    if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+    return text;
 }
 
-QString FormatInt(int value, int width)
+std::string FormatInt(int value, int width)
 {
-    return QString::number(value).rightJustified(width, QLatin1Char(' '));
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%*d", width, value);
+    return buffer;
 }
 
-QString FormatHex8(uint32_t value)
+std::string FormatHex8(uint32_t value)
 {
-    return QString::number(value, 16).toUpper().rightJustified(8, QLatin1Char('0'));
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%08X", value);
+    return buffer;
 }

@@ -1,11 +1,12 @@
 #include "model/report_text.h"
 
-#include <QDateTime>
-#include <QLatin1String>
-#include <QStringList>
+#include <cstdio>
+#include <ctime>
+#include <string_view>
 #include <utility>
 
 #include "model/report_number.h"
+#include "model/window_texts.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ constexpr int kL3Size = 1431;
 constexpr int kL2SpeedText = 1432;
 constexpr int kL2Clock = 1433;
 
-constexpr QLatin1String kLineEnd("\n");
+constexpr char kLineEnd[] = "\n";
 
 struct LabelRow {
     int control;
@@ -65,75 +66,66 @@ constexpr ClockRow kClockRows[] = {
 };
 // clang-format on
 
-QString Dashes()
+std::string HeaderTemplate()
 {
-    return QString(64, QLatin1Char('-'));
-}
-
-QString HeaderTemplate()
-{
-    const QString maker = QLatin1String(kMakerName);
-    const QStringList lines = {
-        Dashes(),
-        QStringLiteral("  Kestrix %VERSION%  Copyright (C) ") + maker +
-            QStringLiteral(". All rights reserved."),
-        QString(20, QLatin1Char(' ')) + maker + QStringLiteral(" [") +
-            QLatin1String(kMakerWebAddress) + QLatin1Char(']'),
-        Dashes(),
-        QString(),
-        QStringLiteral("             OS : %OS%"),
-        QStringLiteral("           Date : %Date%"),
-        QString(),
-        QStringLiteral("       CPU Name : %CPUName%"),
-        QStringLiteral("  Vendor String : %VendorString%"),
-        QStringLiteral("    Name String : %NameString%"),
-        QStringLiteral("   Process Rule : %ProcessRule%"),
-        QStringLiteral("       Platform : %Platform%"),
-        QStringLiteral("       CPU Type : %CPUType%"),
-        QStringLiteral("Number(Logical) : %CPUNumber%"),
+    const std::string maker = kMakerName;
+    const std::string dashes(64, '-');
+    const std::string lines[] = {
+        dashes,
+        "  Kestrix %VERSION%  Copyright (C) " + maker + ". All rights reserved.",
+        std::string(20, ' ') + maker + " [" + kMakerWebAddress + ']',
+        dashes,
+        "",
+        "             OS : %OS%",
+        "           Date : %Date%",
+        "",
+        "       CPU Name : %CPUName%",
+        "  Vendor String : %VendorString%",
+        "    Name String : %NameString%",
+        "   Process Rule : %ProcessRule%",
+        "       Platform : %Platform%",
+        "       CPU Type : %CPUType%",
+        "Number(Logical) : %CPUNumber%",
     };
-    QString out;
-    for (const QString& line : lines) out += line + kLineEnd;
+    std::string out;
+    for (const std::string& line : lines) out += line + kLineEnd;
     return out;
 }
 
-QString DateText(const ReportDateTime& t)
+std::string DateText(const ReportDateTime& t)
 {
-    return QString::asprintf("%04d/%02d/%02d %d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                             t.minute, t.second);
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%04d/%02d/%02d %d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return buffer;
 }
 
-// The placeholders are replaced one after another over the whole text.
 // Every placeholder of the template replaced by its value in one pass over the
 // template, so a value that itself holds "%Date%" or the like stays as it is.
-void FillHeader(QString& out, const ReportInput& in)
+void FillHeader(std::string& out, const ReportInput& in)
 {
-    const QString codeName = in.text(kCodeName);
-    const QString rule = in.text(kProcessRule);
-    const std::pair<QString, QString> values[] = {
-        {QStringLiteral("%VERSION%"), in.versionText},
-        {QStringLiteral("%OS%"),
-         in.osName + QLatin1Char(' ') + in.osEdition + QLatin1Char(' ') + in.osServicePack},
-        {QStringLiteral("%Date%"), DateText(in.dateTime)},
-        {QStringLiteral("%CPUName%"),
-         codeName.isEmpty()
-             ? in.text(kCpuName)
-             : in.text(kCpuName) + QStringLiteral(" (") + codeName + QLatin1Char(')')},
-        {QStringLiteral("%VendorString%"), in.text(kVendorString)},
-        {QStringLiteral("%NameString%"), in.text(kNameString)},
-        {QStringLiteral("%CPUNumber%"), in.text(kCpuCount)},
-        {QStringLiteral("%CPUType%"), in.text(kCpuType)},
-        {QStringLiteral("%Platform%"), in.text(kPlatform)},
-        {QStringLiteral("%ProcessRule%"),
-         rule.isEmpty() ? QString() : rule + QStringLiteral(" um")},
+    const std::string& codeName = in.text(kCodeName);
+    const std::string& rule = in.text(kProcessRule);
+    const std::pair<std::string_view, std::string> values[] = {
+        {"%VERSION%", in.view.versionText},
+        {"%OS%", in.osName + ' ' + in.osEdition + ' ' + in.osServicePack},
+        {"%Date%", DateText(in.dateTime)},
+        {"%CPUName%",
+         codeName.empty() ? in.text(kCpuName) : in.text(kCpuName) + " (" + codeName + ')'},
+        {"%VendorString%", in.text(kVendorString)},
+        {"%NameString%", in.text(kNameString)},
+        {"%CPUNumber%", in.text(kCpuCount)},
+        {"%CPUType%", in.text(kCpuType)},
+        {"%Platform%", in.text(kPlatform)},
+        {"%ProcessRule%", rule.empty() ? std::string() : rule + " um"},
     };
-    QString filled;
-    qsizetype at = 0;
+    std::string filled;
+    std::size_t at = 0;
     while (at < out.size()) {
         bool replaced = false;
-        if (out[at] == QLatin1Char('%')) {
+        if (out[at] == '%') {
             for (const auto& [name, value] : values) {
-                if (QStringView(out).mid(at).startsWith(name)) {
+                if (std::string_view(out).substr(at).starts_with(name)) {
                     filled += value;
                     at += name.size();
                     replaced = true;
@@ -148,62 +140,58 @@ void FillHeader(QString& out, const ReportInput& in)
 
 // A row is written when either column has a value. A missing current value
 // leaves its column blank so an original value keeps its place and its line.
-void AppendClockRow(QString& out, const ReportInput& in, const ClockRow& row)
+void AppendClockRow(std::string& out, const ReportInput& in, const ClockRow& row)
 {
     const double cur = ReadNumber(in.text(row.current));
     const double org = ReadNumber(in.text(row.original));
     if (!(cur > 0) && !(org > 0)) return;
-    const QString unit = QLatin1String(row.unit);
-    out += QLatin1String(row.label);
+    const std::string unit = row.unit;
+    out += row.label;
     if (cur > 0) {
         out += FormatFixed(cur, 7, 2) + unit;
     } else {
-        out += QString(7 + unit.size(), QLatin1Char(' '));
+        out += std::string(7 + unit.size(), ' ');
     }
-    if (org > 0) out += QString(row.gap, QLatin1Char(' ')) + FormatFixed(org, 7, 2) + unit;
+    if (org > 0) out += std::string(row.gap, ' ') + FormatFixed(org, 7, 2) + unit;
     out += kLineEnd;
 }
 
-void AppendClocks(QString& out, const ReportInput& in)
+void AppendClocks(std::string& out, const ReportInput& in)
 {
     const bool hasOriginal = ReadNumber(in.text(kOriginalClock)) > 0;
-    out +=
-        hasOriginal ? QStringLiteral("\n                    Current        Original\n") : kLineEnd;
+    out += hasOriginal ? "\n                    Current        Original\n" : kLineEnd;
     for (const ClockRow& row : kClockRows) AppendClockRow(out, in, row);
-    const QString dataRate = in.text(kDataRate);
-    if (!dataRate.isEmpty()) out += QStringLiteral("      Data Rate :    ") + dataRate + kLineEnd;
+    const std::string& dataRate = in.text(kDataRate);
+    if (!dataRate.empty()) out += "      Data Rate :    " + dataRate + kLineEnd;
     if (hasOriginal) {
         // An over-clock that is not known (no measured clock: a replay without a
         // counter rate) is an empty value, as every other unknown text of the report.
-        const QString overClock = in.text(kOverClock);
-        out += QStringLiteral("     Over Clock : ");
-        if (!overClock.trimmed().isEmpty()) {
-            out += FormatFixed(ReadNumber(overClock), 7, 2) + QStringLiteral(" %");
-        }
+        const std::string& overClock = in.text(kOverClock);
+        out += "     Over Clock : ";
+        if (!Trimmed(overClock).empty()) out += FormatFixed(ReadNumber(overClock), 7, 2) + " %";
         out += kLineEnd;
     }
 }
 
-void AppendCaches(QString& out, const ReportInput& in)
+void AppendCaches(std::string& out, const ReportInput& in)
 {
     const int l1 = ReadWholeNumber(in.text(kL1Size));
     if (l1 > 0) {
-        out += QStringLiteral("\n     ") + in.text(kL1Label) + QStringLiteral(" : ") +
-               FormatInt(l1, 4) + QLatin1Char(' ') + in.text(kL1Unit) + kLineEnd;
+        out += "\n     " + in.text(kL1Label) + " : " + FormatInt(l1, 4) + ' ' + in.text(kL1Unit) +
+               kLineEnd;
     }
     const int l1d = ReadWholeNumber(in.text(kL1DataSize));
     if (l1d > 0) {
-        out += QStringLiteral("     L1 D-Cache : ") + FormatInt(l1d, 4) + QStringLiteral(" KB\n");
+        out += "     L1 D-Cache : " + FormatInt(l1d, 4) + " KB\n";
     }
     const int l2 = ReadWholeNumber(in.text(kL2Size));
     if (l2 > 0) {
-        out += QStringLiteral("       L2 Cache : ") + FormatInt(l2, 4) + QStringLiteral(" KB [") +
-               in.text(kL2SpeedText) + QLatin1Char(':') + in.text(kL2Clock) +
-               QStringLiteral(" MHz]\n");
+        out += "       L2 Cache : " + FormatInt(l2, 4) + " KB [" + in.text(kL2SpeedText) + ':' +
+               in.text(kL2Clock) + " MHz]\n";
     }
     const int l3 = ReadWholeNumber(in.text(kL3Size));
     if (l3 > 0) {
-        out += QStringLiteral("       L3 Cache : ") + FormatInt(l3, 4) + QStringLiteral(" KB\n");
+        out += "       L3 Cache : " + FormatInt(l3, 4) + " KB\n";
     }
 }
 
@@ -211,35 +199,30 @@ void AppendCaches(QString& out, const ReportInput& in)
 
 ReportDateTime LocalDateTimeNow()
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-QString ReportInput::text(int controlId) const
+std::string MakeReportText(const ReportInput& in)
 {
-    const auto it = texts.find(controlId);
-    return it == texts.end() ? QString() : it->second;
-}
-
-QByteArray MakeReportText(const ReportInput& in)
-{
-    QString out = HeaderTemplate();
+    std::string out = HeaderTemplate();
     FillHeader(out, in);
 
     for (const LabelRow& row : kIdentificationRows) {
-        const QString value = in.text(row.control);
-        if (!value.isEmpty()) out += QLatin1String(row.label) + value + kLineEnd;
+        const std::string& value = in.text(row.control);
+        if (!value.empty()) out += row.label + value + kLineEnd;
     }
 
-    out += QStringLiteral("        Feature :");
-    for (size_t i = 0; i < kReportFeatures.size(); ++i) {
-        if (in.features[i]) out += QLatin1Char(' ') + QLatin1String(kReportFeatures[i].name);
+    out += "        Feature :";
+    for (const ReportFeature& feature : kReportFeatures) {
+        if (in.view.featureLit(feature.controlId)) out += ' ' + std::string(feature.name);
     }
     out += kLineEnd;
 
-    out += in.transmetaText;
+    out += in.view.transmetaText;
     AppendClocks(out, in);
     AppendCaches(out, in);
     out += kLineEnd;
@@ -247,14 +230,12 @@ QByteArray MakeReportText(const ReportInput& in)
     out += CpuidDumpText(in.cpuid);
     out += kLineEnd;
 
-    out += QStringLiteral(
+    out +=
         "       MSR      : EAX1     EDX1     EAX2     EDX2\n"
-        "       ----------------------------------------------\n");
-    out += in.msrLine;
-    out += QStringLiteral("       QPF      : ") +
-           QString::number(static_cast<double>(in.performanceFrequency) * 0.000001, 'f', 6) +
-           QStringLiteral(" MHz\n");
+        "       ----------------------------------------------\n";
+    out += in.view.msrLine;
+    out += "       QPF      : " + FrequencyText(in.performanceFrequency) + '\n';
 
     out += in.biosText;
-    return out.toUtf8();
+    return out;
 }

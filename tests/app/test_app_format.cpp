@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/language.h"
-#include "main_dialog_format.h"
+#include "file_filter.h"
+#include "model/window_texts.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ TEST(ProcessorEntries, WidthTwoKeepsNumericOrderAndReadsBack)
         EXPECT_EQ(ProcessorIndexFromEntry(c.text), c.k - 1);
     }
     // Sorted as text, "CPU 9" comes before "CPU10".
-    EXPECT_LT(ProcessorEntryText(9).compare(ProcessorEntryText(10), Qt::CaseInsensitive), 0);
+    EXPECT_LT(ProcessorEntryText(9), ProcessorEntryText(10));
 }
 
 TEST(ProcessorEntries, EveryCpuIsRemovedAndTheRestReadLikeAtoi)

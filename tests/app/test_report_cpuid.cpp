@@ -43,7 +43,7 @@ const std::string kHeader =
 
 std::string Dump(const ReportCpuid& source)
 {
-    return CpuidDumpText(source).toStdString();
+    return CpuidDumpText(source);
 }
 
 // The leaf numbers of the dump's lines, read back from their first column.

@@ -32,7 +32,7 @@ TEST(ReportNumber, ReadNumberLikeAtof)
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_DOUBLE_EQ(ReadNumber(QString::fromLatin1(c.text)), c.value);
+        EXPECT_DOUBLE_EQ(ReadNumber(c.text), c.value);
     }
 }
 
@@ -57,20 +57,20 @@ TEST(ReportNumber, ReadWholeNumberLikeAtoi)
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ReadWholeNumber(QString::fromLatin1(c.text)), c.value);
+        EXPECT_EQ(ReadWholeNumber(c.text), c.value);
     }
 }
 
 TEST(ReportNumber, FixedWidthFields)
 {
-    EXPECT_EQ(FormatFixed(3.14159, 7, 2), QStringLiteral("   3.14"));
-    EXPECT_EQ(FormatFixed(-0.5, 7, 2), QStringLiteral("  -0.50"));
-    EXPECT_EQ(FormatFixed(12345.678, 7, 2), QStringLiteral("12345.68"));  // wider, not cut
-    EXPECT_EQ(FormatFixed(1.5, 0, 6), QStringLiteral("1.500000"));
-    EXPECT_EQ(FormatInt(16, 4), QStringLiteral("  16"));
-    EXPECT_EQ(FormatInt(12288, 4), QStringLiteral("12288"));
-    EXPECT_EQ(FormatHex8(0xABC), QStringLiteral("00000ABC"));
-    EXPECT_EQ(FormatHex8(0xFFFFFFFF), QStringLiteral("FFFFFFFF"));
+    EXPECT_EQ(FormatFixed(3.14159, 7, 2), std::string("   3.14"));
+    EXPECT_EQ(FormatFixed(-0.5, 7, 2), std::string("  -0.50"));
+    EXPECT_EQ(FormatFixed(12345.678, 7, 2), std::string("12345.68"));  // wider, not cut
+    EXPECT_EQ(FormatFixed(1.5, 0, 6), std::string("1.500000"));
+    EXPECT_EQ(FormatInt(16, 4), std::string("  16"));
+    EXPECT_EQ(FormatInt(12288, 4), std::string("12288"));
+    EXPECT_EQ(FormatHex8(0xABC), std::string("00000ABC"));
+    EXPECT_EQ(FormatHex8(0xFFFFFFFF), std::string("FFFFFFFF"));
 }
 
 TEST(ReportNumber, DecimalPointDoesNotFollowTheLocale)
@@ -85,11 +85,11 @@ TEST(ReportNumber, DecimalPointDoesNotFollowTheLocale)
         }
     }
     if (!switched) GTEST_SKIP() << "no locale with a decimal comma installed";
-    const double read = ReadNumber(QStringLiteral("1000.25"));
-    const QString shown = FormatFixed(3.5, 7, 2);
+    const double read = ReadNumber(std::string("1000.25"));
+    const std::string shown = FormatFixed(3.5, 7, 2);
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_DOUBLE_EQ(read, 1000.25);
-    EXPECT_EQ(shown, QStringLiteral("   3.50"));
+    EXPECT_EQ(shown, std::string("   3.50"));
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ std::string Lines(std::initializer_list<const char*> lines)
 
 std::string Report(const ReportInput& in)
 {
-    const QByteArray bytes = MakeReportText(in);
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return MakeReportText(in);
 }
 
 ReportCpuid FakeCpuid(std::map<uint32_t, CpuidRegs> leaves)
@@ -40,7 +39,8 @@ ReportCpuid FakeCpuid(std::map<uint32_t, CpuidRegs> leaves)
 void EnableFeatures(ReportInput& in, const std::set<int>& controlIds)
 {
     for (size_t i = 0; i < kReportFeatures.size(); ++i) {
-        in.features[i] = controlIds.count(kReportFeatures[i].controlId) != 0;
+        const int id = kReportFeatures[i].controlId;
+        in.view.features[id] = controlIds.count(id) != 0;
     }
 }
 
@@ -59,7 +59,7 @@ std::string Header(const char* version)
 ReportInput PentiumIIICoppermine()
 {
     ReportInput in;
-    in.texts = {
+    in.view.texts = {
         {1401, "Intel Pentium III"},
         {1428, "Coppermine"},
         {1414, "GenuineIntel"},
@@ -96,12 +96,12 @@ ReportInput PentiumIIICoppermine()
         {1431, ""},
     };
     EnableFeatures(in, {1464, 1465});
-    in.versionText = "2.3.1.1234";
+    in.view.versionText = "2.3.1.1234";
     in.osName = "Windows XP";
     in.osEdition = "Professional";
     in.osServicePack = "Service Pack 1";
     in.dateTime = {2004, 3, 5, 7, 8, 9};
-    in.msrLine = "                : 0A000000 00000000 00000000 00000000\n";
+    in.view.msrLine = "                : 0A000000 00000000 00000000 00000000\n";
     in.performanceFrequency = 3579545;
     in.cpuid = FakeCpuid({
         {0x00000000, {0x00000002, 0x756E6547, 0x6C65746E, 0x49656E69}},
@@ -111,7 +111,7 @@ ReportInput PentiumIIICoppermine()
         {0x80000000, {0x03020101, 0x00000000, 0x00000000, 0x0C040882}},
         {0x80860000, {0x03020101, 0x00000000, 0x00000000, 0x0C040882}},
     });
-    in.biosText = QString::fromStdString(
+    in.biosText = (
         "\n" + std::string(kDashes64) + "\n BIOS Information\n" + kDashes64 + "\n" +
         Lines({
             "    BIOS Vendor : Award Software International, Inc.",
@@ -191,7 +191,7 @@ TEST(ReportText, PentiumIIICoppermine)
 ReportInput Pentium4Northwood(bool hideOriginal)
 {
     ReportInput in;
-    in.texts = {
+    in.view.texts = {
         {1401, "Intel Pentium 4"},
         {1428, "Northwood"},
         {1414, "GenuineIntel"},
@@ -223,19 +223,19 @@ ReportInput Pentium4Northwood(bool hideOriginal)
         {1431, ""},
     };
     if (!hideOriginal) {
-        in.texts[1400] = "3066.00";
-        in.texts[1404] = "133.30";
-        in.texts[1406] = "533.20";
-        in.texts[1408] = "23.00";
-        in.texts[1411] = "0.03";
+        in.view.texts[1400] = "3066.00";
+        in.view.texts[1404] = "133.30";
+        in.view.texts[1406] = "533.20";
+        in.view.texts[1408] = "23.00";
+        in.view.texts[1411] = "0.03";
     }
     EnableFeatures(in, {1464, 1465, 1466, 1470});
-    in.versionText = "2.3.1.77";
+    in.view.versionText = "2.3.1.77";
     in.osName = "Windows XP";
     in.osEdition = "Home";
     in.osServicePack = "";
     in.dateTime = {2003, 11, 22, 0, 5, 0};
-    in.msrLine = "                : 00000000 17000000 0C214229 00000000\n";
+    in.view.msrLine = "                : 00000000 17000000 0C214229 00000000\n";
     in.performanceFrequency = 1000000000;
     in.cpuid = FakeCpuid({
         {0x00000000, {0x00000002, 0x756E6547, 0x6C65746E, 0x49656E69}},
@@ -337,7 +337,7 @@ TEST(ReportText, Pentium4NorthwoodHideOriginal)
 TEST(ReportText, AthlonXpThoroughbred)
 {
     ReportInput in;
-    in.texts = {
+    in.view.texts = {
         {1401, "AMD Athlon XP"},
         {1428, "Thoroughbred"},
         {1414, "AuthenticAMD"},
@@ -369,12 +369,12 @@ TEST(ReportText, AthlonXpThoroughbred)
         {1433, "1990.00"},
     };
     EnableFeatures(in, {1464, 1465, 1469, 1467, 1468});
-    in.versionText = "2.3.1.5";
+    in.view.versionText = "2.3.1.5";
     in.osName = "Windows 2000";
     in.osEdition = "Professional";
     in.osServicePack = "Service Pack 4";
     in.dateTime = {2005, 12, 31, 23, 59, 58};
-    in.msrLine = "                : 00000000 00000000 00000000 00000000\n";
+    in.view.msrLine = "                : 00000000 00000000 00000000 00000000\n";
     in.performanceFrequency = 3579545;
     in.cpuid = FakeCpuid({
         {0x00000000, {0x00000001, 0x68747541, 0x444D4163, 0x69746E65}},
@@ -443,7 +443,7 @@ TEST(ReportText, AthlonXpThoroughbred)
 TEST(ReportText, TransmetaCrusoe)
 {
     ReportInput in;
-    in.texts = {
+    in.view.texts = {
         {1401, "Transmeta Crusoe TM5600"},
         {1414, "GenuineTMx86"},
         {1402, "Transmeta(tm) Crusoe(tm) Processor TM5600"},
@@ -460,13 +460,13 @@ TEST(ReportText, TransmetaCrusoe)
         {1430, "512"},
     };
     EnableFeatures(in, {1464});
-    in.transmetaText =
+    in.view.transmetaText =
         "\nTM Hardware Ver.: 20010209\nTM Software Ver.: 4.2.4-8-343\n"
         " TM Name String : Transmeta(tm) Crusoe(tm) Processor TM5600\n";
-    in.versionText = "2.3.1.9";
+    in.view.versionText = "2.3.1.9";
     in.osName = "Windows Me";
     in.dateTime = {2001, 7, 4, 12, 0, 1};
-    in.msrLine = "                : 00000000 00000000 00000000 00000000\n";
+    in.view.msrLine = "                : 00000000 00000000 00000000 00000000\n";
     in.performanceFrequency = 1193182;
     in.cpuid = FakeCpuid({
         {0x00000000, {0x00000001, 0x756E6547, 0x3638784D, 0x54656E69}},
@@ -527,11 +527,11 @@ TEST(ReportText, TransmetaCrusoe)
 TEST(ReportText, ProcessorWithoutCpuid)
 {
     ReportInput in;
-    in.texts = {{1401, "Intel 486DX"}, {1083, "1.0"}, {1444, "1"}, {1403, "33.00"}};
-    in.versionText = "2.3.1.1";
+    in.view.texts = {{1401, "Intel 486DX"}, {1083, "1.0"}, {1444, "1"}, {1403, "33.00"}};
+    in.view.versionText = "2.3.1.1";
     in.osName = "Windows 95";
     in.dateTime = {1999, 1, 2, 3, 4, 5};
-    in.msrLine = "                : 00000000 00000000 00000000 00000000\n";
+    in.view.msrLine = "                : 00000000 00000000 00000000 00000000\n";
     in.performanceFrequency = 1193182;
     int calls = 0;
     in.cpuid.present = false;
@@ -609,7 +609,7 @@ TEST(ReportText, EachFeatureLabelNamedByItsControl)
 TEST(ReportText, CpuNameWithoutCodeNameStandsAlone)
 {
     ReportInput in;
-    in.texts = {{1401, "VIA C3"}, {1428, ""}};
+    in.view.texts = {{1401, "VIA C3"}, {1428, ""}};
     EXPECT_NE(Report(in).find("\n       CPU Name : VIA C3\n"), std::string::npos);
 }
 
@@ -619,7 +619,7 @@ TEST(ReportText, OriginalWithoutCurrentKeepsItsColumn)
     // original value into the next row; the over-clock, not known without a current
     // clock, is an empty value (not "0.00 %").
     ReportInput in;
-    in.texts = {{1400, "1000.00"}, {1405, "100.00"}, {1404, "100.00"}, {1408, "7.50"}};
+    in.view.texts = {{1400, "1000.00"}, {1405, "100.00"}, {1404, "100.00"}, {1408, "7.50"}};
     const std::string expected = Lines({
         "",
         "                    Current        Original",
@@ -635,7 +635,7 @@ TEST(ReportText, OriginalWithoutCurrentKeepsItsColumn)
 TEST(ReportText, CacheSizesAreWholeNumbersAndZeroIsLeftOut)
 {
     ReportInput in;
-    in.texts = {{1417, "L1 Unified"}, {1418, "8"},    {1439, "KB"},      {1429, "0"},
+    in.view.texts = {{1417, "L1 Unified"}, {1418, "8"},    {1439, "KB"},      {1429, "0"},
                 {1430, "1024"},       {1432, "Full"}, {1433, "1400.00"}, {1431, "2048"}};
     const std::string expected = Lines({
         "",
@@ -653,7 +653,7 @@ TEST(ReportText, PlaceholderTextsInsideValuesStayAsTheyAre)
     // A processor name or brand string that carries a placeholder is shown as it
     // is; values are never read again as part of the template.
     ReportInput in;
-    in.texts = {{1401, "A %NameString%"}, {1402, "B %CPUName%"}};
+    in.view.texts = {{1401, "A %NameString%"}, {1402, "B %CPUName%"}};
     const std::string report = Report(in);
     EXPECT_NE(report.find("       CPU Name : A %NameString%\n"), std::string::npos);
     EXPECT_NE(report.find("    Name String : B %CPUName%\n"), std::string::npos);
@@ -681,7 +681,7 @@ TEST(ReportText, NoCounterShowsZeroFrequency)
 TEST(ReportText, NonAsciiTextsAreUtf8)
 {
     ReportInput in;
-    in.texts = {{1402, QString::fromUtf8("Prozessor \xC3\xA4")}};
+    in.view.texts = {{1402, "Prozessor \xC3\xA4"}};
     EXPECT_NE(Report(in).find("    Name String : Prozessor \xC3\xA4\n"), std::string::npos);
 }
 

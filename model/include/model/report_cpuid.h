@@ -1,9 +1,9 @@
 // The report's raw CPUID dump: every standard, extended and Transmeta leaf.
 #pragma once
 
-#include <QString>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/cpuid_regs.h"
 
@@ -23,4 +23,4 @@ inline constexpr uint32_t kReportMaxLeavesPerRange = 256;
 
 // The header, the dash line and one line per leaf, each ended by "\n".
 // Leaves are executed with sub-leaf 0.
-QString CpuidDumpText(const ReportCpuid& source);
+std::string CpuidDumpText(const ReportCpuid& source);

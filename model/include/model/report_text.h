@@ -1,13 +1,12 @@
-// The text report: built from what the main window shows, the CPUID dump, the
-// register line, the counter frequency and the BIOS section. No window needed.
+// The text report: built from what the main window shows (the processor's view),
+// the CPUID dump, the counter frequency and the BIOS section. No window needed.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
 #include <array>
 #include <cstdint>
-#include <map>
+#include <string>
 
+#include "model/processor_view.h"
 #include "model/report_cpuid.h"
 
 inline constexpr char kMakerName[] = "Arvelle";
@@ -48,24 +47,19 @@ inline constexpr std::array<ReportFeature, 10> kReportFeatures = {{
 // clang-format on
 
 struct ReportInput {
-    // The main window's display texts by control id (1401, 1083, 1400 ...);
-    // an id that is absent reads as an empty text.
-    std::map<int, QString> texts;
-    // Whether each label of kReportFeatures (same index) is enabled.
-    std::array<bool, kReportFeatures.size()> features{};
-    QString versionText;    // m_versionText
-    QString transmetaText;  // m_transmetaText
-    QString msrLine;        // m_msrLine
-    QString osName;
-    QString osEdition;
-    QString osServicePack;
+    // What the main window shows: texts by control id (1401, 1083, 1400 ...), the
+    // feature labels, the version, the register line and the Transmeta lines.
+    ProcessorView view;
+    std::string osName;
+    std::string osEdition;
+    std::string osServicePack;
     ReportDateTime dateTime;
     ReportCpuid cpuid;
     int64_t performanceFrequency = 0;  // counts per second; 0 without a counter
-    QString biosText;                  // m_biosText; empty when the BIOS was not read
+    std::string biosText;              // empty when the BIOS was not read
 
-    QString text(int controlId) const;
+    const std::string& text(int controlId) const { return view.text(controlId); }
 };
 
-// The whole report, 8-bit (UTF-8) with "\n" line ends.
-QByteArray MakeReportText(const ReportInput& input);
+// The whole report, UTF-8 with "\n" line ends.
+std::string MakeReportText(const ReportInput& input);

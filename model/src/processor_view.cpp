@@ -1,0 +1,192 @@
+#include "model/processor_view.h"
+
+#include "corvane/sysinfo.h"
+#include "model/report_number.h"
+#include "model/window_texts.h"
+
+namespace {
+
+constexpr char kTransmetaVendor[] = "GenuineTMx86";
+
+// A value shown when the engine's text reads as a number above 0.
+struct PositiveValueRow {
+    uint32_t property;
+    int control;
+};
+
+// clang-format off
+constexpr PositiveValueRow kCurrentValues[] = {
+    {SI_CLOCK,            1403},  // internal clock
+    {SI_SYSTEM_BUS,       1407},
+    {SI_SYSTEM_CLOCK,     1405},
+    {SI_MULTIPLIER,       1409},
+};
+
+constexpr PositiveValueRow kOriginalValues[] = {
+    {SI_ORG_CLOCK,        1400},  // internal clock
+    {SI_ORG_SYSTEM_CLOCK, 1404},
+    {SI_ORG_SYSTEM_BUS,   1406},
+    {SI_ORG_MULTIPLIER,   1408},
+};
+
+// The first-level cache row: each one above 0 replaces the one before.
+struct FirstLevelRow {
+    uint32_t property;
+    const char* label;
+    const char* unit;
+};
+
+constexpr FirstLevelRow kFirstLevelRows[] = {
+    {SI_L1_UNIFIED_CACHE, "L1 Unified", "KB"   },
+    {SI_L1_I_CACHE,       "L1 I-Cache", "KB"   },
+    {SI_TRACE_CACHE,      "L1 T-Cache", "KuOps"},
+};
+// clang-format on
+
+// The engine's answers as texts. Engine texts are 8-bit and fit the 256-byte
+// buffers the engine expects.
+class Answers {
+public:
+    explicit Answers(SysInfo& engine) : engine_(engine) {}
+
+    // GetString of `id` (the text as the engine words it).
+    std::string String(uint32_t id)
+    {
+        char buffer[256] = {};
+        engine_.GetString(id, buffer);
+        buffer[sizeof buffer - 1] = '\0';
+        return buffer;
+    }
+
+    // GetText of `id` (negative numbers read as an empty text).
+    std::string Text(uint32_t id)
+    {
+        char buffer[256] = {};
+        const char* text = engine_.GetText(id, buffer);
+        return text ? text : "";
+    }
+
+    // GetInteger of `id`; -1 when the engine does not fill the integer.
+    int Integer(uint32_t id)
+    {
+        int value = -1;
+        engine_.GetInteger(id, &value);
+        return value;
+    }
+
+private:
+    SysInfo& engine_;
+};
+
+}  // namespace
+
+const std::string& ProcessorView::text(int controlId) const
+{
+    static const std::string kEmpty;
+    const auto it = texts.find(controlId);
+    return it == texts.end() ? kEmpty : it->second;
+}
+
+bool ProcessorView::featureLit(int controlId, bool fallback) const
+{
+    const auto it = features.find(controlId);
+    return it == features.end() ? fallback : it->second;
+}
+
+ProcessorView DescribeProcessor(SysInfo& engine, const ProcessorViewInput& input)
+{
+    Answers answers(engine);
+    ProcessorView view;
+    auto& t = view.texts;
+
+    view.versionText = VersionText(answers.String(SI_ENGINE_BUILD));
+    view.caption = CaptionText(view.versionText);
+    t[1070] = input.osLine;
+
+    // Vendor and names; the brand string without the blanks it is padded with.
+    t[1414] = answers.String(SI_VENDOR_STRING);
+    t[1401] = answers.String(SI_CPU_NAME);
+    t[1402] = Trimmed(answers.String(SI_NAME_STRING));
+    t[1428] = answers.String(SI_CODE_NAME);
+    t[1083] = answers.String(SI_PROCESS_RULE);
+    t[1426] = answers.String(SI_PLATFORM);
+    t[1475] = answers.String(SI_CPU_TYPE_TEXT);
+
+    view.processorCount = answers.Integer(SI_CPU_COUNT);
+    t[1444] = DecimalWhenPositive(view.processorCount);
+    t[1410] = answers.String(SI_DATA_RATE_TEXT);
+
+    // Current values, and the original ones unless hidden.
+    for (const PositiveValueRow& row : kCurrentValues) {
+        t[row.control] = PositiveText(answers.String(row.property));
+    }
+    if (!input.hideOriginal) {
+        for (const PositiveValueRow& row : kOriginalValues) {
+            t[row.control] = PositiveText(answers.String(row.property));
+        }
+    }
+
+    // Signature and extended signature.
+    const SignatureTexts standard =
+        SignatureFields(static_cast<uint32_t>(answers.Integer(SI_SIGNATURE)));
+    t[1415] = standard.family;
+    t[1419] = standard.model;
+    t[1421] = standard.stepping;
+    t[1423] = standard.familyEx;
+    const SignatureTexts extended =
+        SignatureFields(static_cast<uint32_t>(answers.Integer(SI_EXT_SIGNATURE)));
+    t[1416] = extended.family;
+    t[1420] = extended.model;
+    t[1422] = extended.stepping;
+
+    // Over-clock, from the two clocks as shown.
+    t[1411] = OverClockText(view.text(1403), view.text(1400));
+
+    t[1412] = HexWhenPositive(answers.Integer(SI_BRAND_ID));
+    t[1413] = HexWhenNotNegative(answers.Integer(SI_APIC_ID));
+    t[1461] = DecimalWhenPositive(answers.Integer(SI_LOGICAL_COUNT));
+
+    for (const FeatureLabelRow& row : kFeatureLabels) {
+        const int value = answers.Integer(row.property);
+        if (value != -1) view.features[row.control] = value != 0;
+    }
+
+    std::string label = "L1 I-Cache";
+    std::string unit = "KB";
+    std::string size;
+    for (const FirstLevelRow& row : kFirstLevelRows) {
+        const int value = answers.Integer(row.property);
+        if (value > 0) {
+            size = std::to_string(value);
+            label = row.label;
+            unit = row.unit;
+        }
+    }
+    t[1417] = label;
+    t[1418] = size;
+    t[1439] = unit;
+
+    t[1429] = DecimalWhenPositive(answers.Integer(SI_L1_D_CACHE));
+    t[1430] = DecimalWhenPositive(answers.Integer(SI_L2_CACHE));
+    t[1431] = DecimalWhenPositive(answers.Integer(SI_L3_CACHE));
+
+    t[1433] = L2ClockText(view.text(1403), ReadNumber(answers.String(SI_L2_SPEED_RATIO)));
+    t[1432] = answers.String(SI_L2_SPEED_TEXT);
+
+    view.msrLine = MsrLineText(static_cast<uint32_t>(answers.Integer(SI_MSR_EAX1)),
+                               static_cast<uint32_t>(answers.Integer(SI_MSR_EDX1)),
+                               static_cast<uint32_t>(answers.Integer(SI_MSR_EAX2)),
+                               static_cast<uint32_t>(answers.Integer(SI_MSR_EDX2)));
+    t[1456] = InstalledMemoryText(input.totalMemory);
+
+    // What the menu offers for this processor.
+    view.clockKnown = ReadNumber(answers.Text(SI_CLOCK)) > 0;
+    view.serialNumber = answers.Integer(SI_SERIAL_NUMBER_AVAILABLE) == 1;
+    view.transmeta = t[1414] == kTransmetaVendor;
+    if (view.transmeta) {
+        view.transmetaText = TransmetaReportText(answers.String(SI_TM_HARDWARE_VERSION),
+                                                 answers.String(SI_TM_SOFTWARE_VERSION),
+                                                 answers.String(SI_TM_NAME_STRING));
+    }
+    return view;
+}
