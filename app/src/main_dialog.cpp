@@ -3,10 +3,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,9 +14,6 @@
 #include "resources/icon_128.h"
 #include "model/language.h"
 #include "tools/multiplier_switches.h"
-#include "platform/cpu_dump.h"
-#include "platform/real_port.h"
-#include "platform/replay_port.h"
 #include "display/rtc_dialog.h"
 #include "model/settings.h"
 #include "ui/menu.h"
@@ -30,6 +24,7 @@ CMainDialog::CMainDialog(MainDialogSetup setup, QWidget* parent)
       m_setup(std::move(setup)),
       m_settingsPath(m_setup.settingsPath),
       m_programDir(m_setup.programDir),
+      m_session(m_setup),
       m_bios(m_setup.biosFolder.isEmpty() ? QString::fromLatin1(kDmiIdFolder) : m_setup.biosFolder)
 {
     m_setup.CompleteFromProcess();
@@ -74,7 +69,8 @@ void CMainDialog::onInitDialog()
     m_cpuIndex = 0;
 
     // 2. "/P", against the processor count of the system (or of the replayed dump).
-    m_switches = ParseSwitches(m_setup.arguments, static_cast<unsigned>(ProcessorCount()));
+    m_switches =
+        ParseSwitches(m_setup.arguments, static_cast<unsigned>(m_session.ProcessorCount()));
     m_cpuIndex = m_switches.cpuIndex;
 
     // 3. The engine, before anything asks it.
@@ -134,7 +130,7 @@ void CMainDialog::onInitDialog()
 
     // 15.
     Refresh();
-    CenterOnDesktop();
+    ui::CenterOnScreen(*this);
     if (m_switches.realTimeClock) OpenRealTimeClock();
 }
 
@@ -143,7 +139,7 @@ void CMainDialog::RunSwitchLoop()
     for (const SwitchStep& step : m_switches.steps) {
         switch (step.action) {
             case SwitchAction::QuickSave:
-                CenterOnDesktop();
+                ui::CenterOnScreen(*this);
                 show();
                 if (!QuickSaveImage()) m_switchFailed = true;
                 break;
@@ -161,60 +157,26 @@ void CMainDialog::RunSwitchLoop()
     }
 }
 
-void CMainDialog::CenterOnDesktop()
-{
-    adjustSize();
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = frameGeometry().size().expandedTo(this->size());
-    move(area.x() + (area.width() - size.width()) / 2,
-         area.y() + (area.height() - size.height()) / 2);
-}
-
 bool CMainDialog::LoadEngine()
 {
-    if (m_setup.engine) {
-        m_engine = m_setup.engine;
-        return true;
-    }
-    const bool loaded =
-        m_setup.programDirNative.empty()
-            ? m_engineModule.Load(m_programDir, m_setup.dump.get())
-            : m_engineModule.LoadNative(m_setup.programDirNative, m_setup.dump.get());
-    if (loaded) {
-        // A library that was there but not trusted is said even when another was loaded.
-        for (const QString& refusal : m_engineModule.refusals())
-            std::fprintf(stderr, "%s: not loaded: %s\n", qPrintable(ApplicationTitle()),
-                         QFile::encodeName(refusal).constData());
-    } else {
-        if (m_setup.dump && m_engineModule.failure() == EngineBinding::Failure::Engine) {
-            // The library is there; it refused the content it was handed.
-            m_dumpRefused = true;
-            Notify(QStringLiteral("%1: the engine library could not replay the dump.")
-                       .arg(QString::fromLocal8Bit(m_setup.dump->path.c_str())),
-                   ApplicationTitle());
-            return false;
-        }
-        QString text =
-            QStringLiteral("Not found \"%1\".").arg(QString::fromLatin1(kCorvaneLibraryName));
-        for (const QString& refusal : m_engineModule.refusals())
-            text += QStringLiteral("\r\nNot loaded: ") + refusal;
-        Notify(text, ApplicationTitle());
+    QString failure;
+    QStringList refusals;
+    const bool loaded = m_session.Load(&failure, &refusals);
+    m_dumpRefused = m_session.dumpRefused();
+    if (!loaded) {
+        Notify(failure, m_setup.applicationTitle());
         return false;
     }
-    m_engine = m_engineModule.engine();
+    // A library that was there but not trusted is said even when another was loaded.
+    for (const QString& refusal : refusals)
+        std::fprintf(stderr, "%s: not loaded: %s\n", qPrintable(m_setup.applicationTitle()),
+                     QFile::encodeName(refusal).constData());
     return true;
 }
 
 bool CMainDialog::UnloadEngine()
 {
-    if (!m_engineModule.bound()) {
-        m_engine = nullptr;
-        return false;
-    }
-    m_engine = nullptr;
-    return m_engineModule.Unload();
+    return m_session.Unload();
 }
 
 void CMainDialog::Notify(const QString& text, const QString& caption)
@@ -228,58 +190,9 @@ void CMainDialog::Notify(const QString& text, const QString& caption)
     ui::messageBox(this, text, caption, ui::MessageButtons::Ok);
 }
 
-QString CMainDialog::ApplicationTitle() const
-{
-    // The program file's name without its extension.
-    QString name = QFileInfo(m_setup.programFile).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0) name.truncate(dot);
-    return name.isEmpty() ? QStringLiteral("Kestrix") : name;
-}
-
-ProcessorPort& CMainDialog::Port()
-{
-    if (m_setup.port) return *m_setup.port;
-    if (!m_ownPort && m_setup.dump) {
-        // The dump read at start: the same processors the engine replays.
-        m_ownPort = std::make_unique<ReplayProcessorPort>(*m_setup.dump, m_clock);
-    }
-    if (!m_ownPort) {
-        const char* dumpPath = std::getenv(kCpuDumpEnv);
-        if (dumpPath && *dumpPath) {
-            CpuDump dump;
-            DumpError error;
-            if (!LoadCpuDump(dumpPath, &dump, &error)) {
-                // Never this machine in place of the dump: a processor without CPUID.
-                dump = CpuDump{};
-                dump.processors.emplace_back();
-            }
-            m_ownPort = std::make_unique<ReplayProcessorPort>(std::move(dump), m_clock);
-        } else {
-            m_ownPort = std::make_unique<RealProcessorPort>();
-        }
-    }
-    return *m_ownPort;
-}
-
-int CMainDialog::ProcessorCount()
-{
-    return Port().ProcessorCount();
-}
-
 int CMainDialog::language() const
 {
     return g_language;
-}
-
-QString CMainDialog::displayText(int controlId) const
-{
-    return text(controlId);
-}
-
-QSize CMainDialog::clientSize() const
-{
-    return client()->size();
 }
 
 bool CMainDialog::ApplyBackground(const QString& path, int gray)
@@ -293,7 +206,7 @@ bool CMainDialog::ApplyBackground(const QString& path, int gray)
     if (!m_backgroundActive && !m_background.failure().isEmpty()) {
         Notify(QStringLiteral("\"%1\" cannot be used as the background picture.\r\n%2")
                    .arg(QDir::toNativeSeparators(path), m_background.failure()),
-               ApplicationTitle());
+               m_setup.applicationTitle());
     }
     return m_backgroundActive;
 }
@@ -324,20 +237,13 @@ void CMainDialog::OpenRealTimeClock()
     RedrawMenu();
     // The counter comes through the processor port, so a replayed processor
     // shows its own rate.
-    if (!m_rtcCounter) m_rtcCounter = std::make_unique<PortTimeStampCounter>(Port());
+    if (!m_rtcCounter) m_rtcCounter = std::make_unique<PortTimeStampCounter>(m_session.Port());
     m_rtcWindow = new CRealTimeClockDialog(
-        *this, RtcSources{m_clock, *m_rtcCounter, RtcRunWideState()}, this);
+        *this, RtcSources{m_session.clock(), *m_rtcCounter, RtcRunWideState()}, this);
     connect(m_rtcWindow, &CRealTimeClockDialog::closed, this, [this] {
         m_rtcWindow = nullptr;
         menu()->enable(kCmdRealTimeClock, true);
         RedrawMenu();
     });
     m_rtcWindow->showModeless();
-}
-
-// "/F" and "/V" (-1 when absent). The menu item follows the engine's capability
-// and driver, whether or not anything is changed.
-void CMainDialog::ApplyCommandLineFidVid(int fid, int vid)
-{
-    if (::ApplyCommandLineFidVid(m_engine, fid, vid)) menu()->enable(kCmdAmdMultiplier, true);
 }

@@ -1,11 +1,11 @@
-// The main window: dialog 102 with menu 140. It owns the engine object, shows what
-// the engine found for the selected processor, carries the menu from which every
-// other function is reached, and builds the text report.
+// The main window: dialog 102 with menu 140. It places what the model computed for
+// the selected processor (ProcessorView), carries the menu from which every other
+// function is reached, and hands the same view to the text report.
 //
-// The class is split by concern over several files: main_dialog.cpp (start-up,
-// engine binding, what other dialogs ask of it), main_dialog_refresh.cpp (the
-// values), main_dialog_commands.cpp (menu commands and language) and
-// main_dialog_report.cpp (the report and where it goes).
+// main_dialog.cpp: start-up and what other dialogs ask of it; main_dialog_refresh.cpp:
+// placing the values; main_dialog_commands.cpp: the menu commands;
+// main_dialog_report.cpp: the report. The engine and the processor port live in
+// ProcessorSession, the report's destinations in report_output.
 #pragma once
 
 #include <QByteArray>
@@ -15,12 +15,14 @@
 
 #include "display/background.h"
 #include "model/bios_info.h"
-#include "model/engine_binding.h"
 #include "model/processor_view.h"
 #include "main_dialog_setup.h"
-#include "platform/clock.h"
+#include "processor_session.h"
+#include "report_output.h"
 #include "display/program_context.h"
 #include "display/rtc_meter.h"
+#include "tools/multiplier_switches.h"
+#include "ui/menu.h"
 #include "model/switches.h"
 #include "ui/dialog.h"
 
@@ -54,14 +56,6 @@ enum MainCommand : int {
     kCmdSerialNumber = 32801,
     kCmdRealTimeClock = 32802,
     kCmdAbout = 32803,
-};
-
-// Where MakeReport sends the report.
-enum ReportMode : int {
-    kReportClipboard = 1,   // Copy
-    kReportChosenFile = 2,  // Save Text
-    kReportPreview = 3,     // temp.txt, then opened
-    kReportTempFile = 4,    // temp.txt only ("/S")
 };
 
 inline constexpr int kProcessorList = 1462;
@@ -100,7 +94,13 @@ public:
     // Seams the other dialogs' work connects to.
     bool QuickSaveImage();
     void OpenRealTimeClock();
-    void ApplyCommandLineFidVid(int fid, int vid);
+    // "/F" and "/V" (-1 when absent). The menu item follows the engine's capability
+    // and driver, whether or not anything is changed.
+    void ApplyCommandLineFidVid(int fid, int vid)
+    {
+        if (::ApplyCommandLineFidVid(m_session.engine(), fid, vid))
+            menu()->enable(kCmdAmdMultiplier, true);
+    }
 
     int cpuIndex() const { return m_cpuIndex; }
     bool hideOriginal() const { return m_hideOriginal; }
@@ -111,15 +111,15 @@ public:
     BiosReader& biosReader() { return m_bios; }
 
     // ProgramContext
-    SysInfo* engine() override { return m_engine; }
+    SysInfo* engine() override { return m_session.engine(); }
     QString settingsPath() const override { return m_settingsPath; }
     QString programDir() const override { return m_programDir; }
     QString tempDir() const override { return m_setup.tempDir; }
-    QString versionText() const override { return m_versionText; }
+    QString versionText() const override { return QString::fromStdString(m_view.versionText); }
     int language() const override;
     QWidget* mainWindow() override { return this; }
-    QString displayText(int controlId) const override;
-    QSize clientSize() const override;
+    QString displayText(int controlId) const override { return text(controlId); }
+    QSize clientSize() const override { return client()->size(); }
     bool ApplyBackground(const QString& path, int gray) override;
     void SetTextColor(uint32_t colorRef) override;
     uint32_t textColor() const override;
@@ -134,11 +134,7 @@ protected:
 private:
     // Start-up (main_dialog.cpp).
     void RunSwitchLoop();
-    void CenterOnDesktop();
     void Notify(const QString& text, const QString& caption);
-    QString ApplicationTitle() const;
-    ProcessorPort& Port();
-    int ProcessorCount();
 
     // The values (main_dialog_refresh.cpp).
     void SelectProcessor(int index);
@@ -147,46 +143,18 @@ private:
     void EnableMenusForProcessor();
 
     // Commands (main_dialog_commands.cpp).
+    bool RunCommand(int id);
     void RedrawMenu();
     void OnLanguage(int language);
-    void OnJapanese() { OnLanguage(1); }
-    void OnEnglish() { OnLanguage(2); }
     void OnHideOriginal();
-    void OnRefresh() { Refresh(); }
-    void OnExit();
-    void OnCopy() { MakeReport(kReportClipboard); }
-    void OnSaveText() { MakeReport(kReportChosenFile); }
-    void OnPreview() { MakeReport(kReportPreview); }
-    void OnPerformanceFrequency();
     void OnHelpDocument(int command);
-    void OnWeb();
-    // Commands whose dialogs are built elsewhere.
-    void OnCustomize();
-    void OnSaveImage();
-    void OnQuickSaveImage() { QuickSaveImage(); }
-    void OnFeatureFlags();
-    void OnCpuidInformation();
-    void OnBiosInformation();
-    void OnRealTimeClock() { OpenRealTimeClock(); }
-    void OnAmdMultiplier();
-    void OnTransmeta();
-    void OnSerialNumber();
-    void OnAbout();
-
-    // Report (main_dialog_report.cpp).
-    bool WriteReportFile(const QString& path, const QByteArray& text);
-
-    struct CommandRow;
-    static const CommandRow* FindCommand(int id);
 
     MainDialogSetup m_setup;
     Switches m_switches;
 
     QString m_settingsPath;
     QString m_programDir;
-    QString m_versionText;
-    EngineBinding m_engineModule;
-    SysInfo* m_engine = nullptr;
+    ProcessorSession m_session;
     int m_cpuIndex = 0;
     bool m_hideOriginal = false;
     bool m_keepSettings = false;  // a run that only reports writes no settings
@@ -204,8 +172,6 @@ private:
     CBackground m_background;
     std::unique_ptr<PortTimeStampCounter> m_rtcCounter;
 
-    RealClock m_clock;
-    std::unique_ptr<ProcessorPort> m_ownPort;
     bool m_driverFailureShown = false;
     bool m_endedAtStartup = false;
     bool m_engineMissing = false;

@@ -1,9 +1,20 @@
-// The main window's menu commands, routed by id in one place; the language
-// commands, the help documents, the web page and the counter frequency.
+// The main window's menu commands, routed by id in one place.
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QUrl>
-#include <array>
+#include <functional>
+#include <map>
+
+#include "bios_dialog.h"
+#include "cpuid_dialog.h"
+#include "display/about_dialog.h"
+#include "display/capture.h"
+#include "display/customize_dialog.h"
+#include "model/report_cpuid.h"
+#include "serial_dialog.h"
+#include "tools/feature_flags_dialog.h"
+#include "tools/multiplier_dialog.h"
+#include "tools/transmeta_dialog.h"
 
 #include "model/language.h"
 #include "main_dialog.h"
@@ -14,43 +25,57 @@
 #include "ui/menu.h"
 #include "ui/message_box.h"
 
-struct CMainDialog::CommandRow {
-    int id;
-    void (CMainDialog::*handler)();
-};
-
-const CMainDialog::CommandRow* CMainDialog::FindCommand(int id)
+// Every command of the menu and the accelerators but the help documents, by id.
+bool CMainDialog::RunCommand(int id)
 {
-    // clang-format off
-    static constexpr std::array<CommandRow, 21> kCommands = {{
-        // id                         handler
-        {kCmdCustomize,               &CMainDialog::OnCustomize},
-        {kCmdSaveText,                &CMainDialog::OnSaveText},
-        {kCmdSaveImage,               &CMainDialog::OnSaveImage},
-        {kCmdExit,                    &CMainDialog::OnExit},
-        {kCmdRefresh,                 &CMainDialog::OnRefresh},
-        {kCmdCopy,                    &CMainDialog::OnCopy},
-        {kCmdPreview,                 &CMainDialog::OnPreview},
-        {kCmdQuickSaveImage,          &CMainDialog::OnQuickSaveImage},
-        {kCmdFeatureFlags,            &CMainDialog::OnFeatureFlags},
-        {kCmdCpuidInformation,        &CMainDialog::OnCpuidInformation},
-        {kCmdBiosInformation,         &CMainDialog::OnBiosInformation},
-        {kCmdRealTimeClock,           &CMainDialog::OnRealTimeClock},
-        {kCmdPerformanceFrequency,    &CMainDialog::OnPerformanceFrequency},
-        {kCmdAmdMultiplier,           &CMainDialog::OnAmdMultiplier},
-        {kCmdTransmeta,               &CMainDialog::OnTransmeta},
-        {kCmdSerialNumber,            &CMainDialog::OnSerialNumber},
-        {kCmdHideOriginal,            &CMainDialog::OnHideOriginal},
-        {kCmdAbout,                   &CMainDialog::OnAbout},
-        {kCmdWeb,                     &CMainDialog::OnWeb},
-        {kCmdJapanese,                &CMainDialog::OnJapanese},
-        {kCmdEnglish,                 &CMainDialog::OnEnglish},
-    }};
-    // clang-format on
-    for (const CommandRow& row : kCommands) {
-        if (row.id == id) return &row;
-    }
-    return nullptr;
+    const auto report = [this](int mode) { return [this, mode] { MakeReport(mode); }; };
+    const std::map<int, std::function<void()>> commands = {
+        {kCmdCustomize, [this] { CCustomizeDialog(*this, this).doModal(); }},
+        {kCmdSaveText, report(kReportChosenFile)},
+        {kCmdSaveImage, [this] { SaveImage(this, kSaveImageChoose, tempDir(), g_language); }},
+        {kCmdExit, [this] { sendCommand(ui::kIdCancel); }},
+        {kCmdRefresh, [this] { Refresh(); }},
+        {kCmdCopy, report(kReportClipboard)},
+        {kCmdPreview, report(kReportPreview)},
+        {kCmdQuickSaveImage, [this] { QuickSaveImage(); }},
+        {kCmdFeatureFlags,
+         [this] { CFeatureFlagsDialog(*this, ReportCpuidFromPort(m_session.Port()), this).doModal(); }},
+        {kCmdCpuidInformation,
+         [this] { CCpuidDialog(*this, ReportCpuidFromPort(m_session.Port()), this).doModal(); }},
+        {kCmdBiosInformation,
+         [this] {
+             m_bios.ReadBios();  // once per run; later calls do nothing
+             CBiosInfoDialog(*this, m_bios, this).doModal();
+         }},
+        {kCmdRealTimeClock, [this] { OpenRealTimeClock(); }},
+        {kCmdPerformanceFrequency,
+         [this] {
+             ui::messageBox(this, QString::fromStdString(FrequencyText(m_setup.counterFrequency())),
+                            QStringLiteral("QueryPerformanceFrequency"), ui::MessageButtons::Ok);
+         }},
+        {kCmdAmdMultiplier,
+         [this] {
+             CMultiplierDialog dlg(*this, this);
+             dlg.setCpuIndex(m_cpuIndex);
+             connect(&dlg, &CMultiplierDialog::changed, this, [this] { Refresh(); });
+             dlg.doModal();
+         }},
+        {kCmdTransmeta, [this] { CTransmetaDialog(*this, this).doModal(); }},
+        {kCmdSerialNumber, [this] { CSerialNumberDialog(*this, this).doModal(); }},
+        {kCmdHideOriginal, [this] { OnHideOriginal(); }},
+        {kCmdAbout, [this] { CAboutDialog(*this, this).doModal(); }},
+        {kCmdWeb,
+         [this] {
+             ui::OpenOrSay(this, m_setup.openUrl, QUrl(MakerWebPage(g_language)),
+                           QCoreApplication::applicationName());
+         }},
+        {kCmdJapanese, [this] { OnLanguage(kJapanese); }},
+        {kCmdEnglish, [this] { OnLanguage(kEnglish); }},
+    };
+    const auto it = commands.find(id);
+    if (it == commands.end()) return false;
+    it->second();
+    return true;
 }
 
 bool CMainDialog::onCommand(int id, int code)
@@ -60,10 +85,7 @@ bool CMainDialog::onCommand(int id, int code)
         return true;
     }
     if (code == ui::kClicked) {
-        if (const CommandRow* row = FindCommand(id)) {
-            (this->*row->handler)();
-            return true;
-        }
+        if (RunCommand(id)) return true;
         if (!HelpDocumentName(id, kEnglish).isEmpty()) {
             OnHelpDocument(id);
             return true;
@@ -101,26 +123,9 @@ void CMainDialog::OnHideOriginal()
     RedrawMenu();
 }
 
-void CMainDialog::OnExit()
-{
-    sendCommand(ui::kIdCancel);
-}
-
-void CMainDialog::OnPerformanceFrequency()
-{
-    ui::messageBox(this, QString::fromStdString(FrequencyText(m_setup.counterFrequency())),
-                   QStringLiteral("QueryPerformanceFrequency"), ui::MessageButtons::Ok);
-}
-
 void CMainDialog::OnHelpDocument(int command)
 {
     ui::OpenOrSay(this, m_setup.openUrl,
                   QUrl::fromLocalFile(HelpDocumentPath(m_programDir, command, g_language)),
-                  QCoreApplication::applicationName());
-}
-
-void CMainDialog::OnWeb()
-{
-    ui::OpenOrSay(this, m_setup.openUrl, QUrl(MakerWebPage(g_language)),
                   QCoreApplication::applicationName());
 }

@@ -1,8 +1,5 @@
 // The main window's values: the refresh places what the model computed for the
 // selected processor, fills the processor list and enables the menu items.
-#include <QApplication>
-#include <QCursor>
-
 #include "main_dialog.h"
 #include "model/window_texts.h"
 #include "platform/msr_hint.h"
@@ -10,37 +7,18 @@
 #include "ui/controls.h"
 #include "ui/menu.h"
 
-namespace {
-
-// The wait cursor for the lifetime of the object.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-}  // namespace
-
 void CMainDialog::SelectProcessor(int index)
 {
-    int out = 0;
-    m_engine->GetInteger(SI_SELECT_CPU + static_cast<uint32_t>(index), &out);
     // The engine cannot show a message itself: tell once per run that registers
-    // could not be reached.
-    int status = 1;
-    m_engine->GetInteger(SI_DRIVER_STATUS, &status);
-    if (status == 0 && !m_driverFailureShown) {
-        m_driverFailureShown = true;
-        // The reason and remedy on this system beneath the message.
-        const std::string folder = m_setup.msrDeviceFolder.isEmpty()
-                                       ? std::string(kMsrDeviceFolder)
-                                       : m_setup.msrDeviceFolder.toStdString();
-        Notify(QStringLiteral("LoadDriver failure!\r\n") +
-                   QString::fromStdString(MsrAccessHint(folder, 0)),
-               QStringLiteral("Error"));
-    }
+    // could not be reached, with the reason and remedy on this system beneath.
+    if (m_session.Select(index) || m_driverFailureShown) return;
+    m_driverFailureShown = true;
+    const std::string folder = m_setup.msrDeviceFolder.isEmpty()
+                                   ? std::string(kMsrDeviceFolder)
+                                   : m_setup.msrDeviceFolder.toStdString();
+    Notify(QStringLiteral("LoadDriver failure!\r\n") +
+               QString::fromStdString(MsrAccessHint(folder, 0)),
+           QStringLiteral("Error"));
 }
 
 void CMainDialog::Refresh()
@@ -51,12 +29,11 @@ void CMainDialog::Refresh()
     updateData(false);
     if (isVisible()) repaint();
 
-    const WaitCursor wait;
+    const ui::WaitCursor wait;
     SelectProcessor(m_cpuIndex);
     m_view = DescribeProcessor(
-        *m_engine, {JoinOsLine(m_setup.osName()), m_setup.totalMemory(), m_hideOriginal});
+        *m_session.engine(), {JoinOsLine(m_setup.osName()), m_setup.totalMemory(), m_hideOriginal});
 
-    m_versionText = QString::fromStdString(m_view.versionText);
     setWindowTitle(QString::fromStdString(m_view.caption));
     for (auto& [id, text] : m_texts) text = QString::fromStdString(m_view.text(id));
     for (const FeatureLabelRow& row : kFeatureLabels) {
@@ -88,7 +65,7 @@ void CMainDialog::OnProcessorSelected()
 void CMainDialog::EnableMenusForProcessor()
 {
     ui::Menu* bar = menu();
-    if (!Port().HasCpuidInstruction()) {
+    if (!m_session.Port().HasCpuidInstruction()) {
         bar->enable(kCmdFeatureFlags, false);
         bar->enable(kCmdCpuidInformation, false);
     }

@@ -1,25 +1,9 @@
-// The text report of the main window and where it goes: the clipboard, a chosen
-// file, temp.txt opened in the text viewer, or temp.txt alone.
-#include <QClipboard>
-#include <QCoreApplication>
-#include <QDir>
-#include <QGuiApplication>
-#include <QSaveFile>
-#include <QUrl>
-#include <cstdio>
-
+// The text report of the main window: the processor's view as the window shows it,
+// with this run's operating system, date, CPUID dump, counter and BIOS.
 #include "main_dialog.h"
 #include "model/report_cpuid.h"
 #include "model/report_text.h"
-#include "ui/desktop_open.h"
-#include "ui/message_box.h"
-#include "ui/safe_file.h"
-
-namespace {
-
-constexpr char kTempTextName[] = "temp.txt";
-
-}  // namespace
+#include "report_output.h"
 
 QByteArray CMainDialog::ReportText()
 {
@@ -30,7 +14,7 @@ QByteArray CMainDialog::ReportText()
     in.osEdition = os.edition;
     in.osServicePack = os.servicePack;
     in.dateTime = m_setup.now();
-    in.cpuid = ReportCpuidFromPort(Port());
+    in.cpuid = ReportCpuidFromPort(m_session.Port());
     in.performanceFrequency = m_setup.counterFrequency();
     m_bios.ReadBios();
     in.biosText = m_bios.biosText().toStdString();
@@ -40,53 +24,6 @@ QByteArray CMainDialog::ReportText()
 
 bool CMainDialog::MakeReport(int mode)
 {
-    const QByteArray text = ReportText();
-    // No folder for it (none that is the user's own): the write fails with its message.
-    const QString tempPath = m_setup.tempDir.isEmpty() ? QString()
-                                                       : m_setup.tempDir + QLatin1Char('/') +
-                                                             QLatin1String(kTempTextName);
-    switch (mode) {
-        case kReportClipboard:
-            if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-                clipboard->setText(QString::fromUtf8(text));
-            }
-            return true;
-        case kReportChosenFile: {
-            const QString path = m_setup.chooseSaveTextFile(this);
-            if (path.isEmpty()) return false;
-            return WriteReportFile(path, text);
-        }
-        case kReportPreview:
-            if (!WriteReportFile(tempPath, text)) return false;
-            // The viewer is started, not waited for.
-            return ui::OpenOrSay(this, m_setup.openUrl, QUrl::fromLocalFile(tempPath),
-                                 QCoreApplication::applicationName());
-        case kReportTempFile:
-            if (!WriteReportFile(tempPath, text)) return false;
-            std::printf("%s\n", qPrintable(QDir::toNativeSeparators(tempPath)));
-            std::fflush(stdout);
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool CMainDialog::WriteReportFile(const QString& path, const QByteArray& text)
-{
-    QSaveFile file(path);
-    const QString refusal = path.isEmpty()
-                                ? QStringLiteral("No folder of the user's own to write it in")
-                                : ui::ReplaceRefusal(path);
-    if (refusal.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
-        ui::CommitSaveFile(file)) {
-        return true;
-    }
-    const QString reason = refusal.isEmpty() ? file.errorString() : refusal;
-    file.cancelWriting();
-    // Without a folder there is no path to name: the file's own name says what failed.
-    const QString name =
-        path.isEmpty() ? QStringLiteral("temp.txt") : QDir::toNativeSeparators(path);
-    Notify(QStringLiteral("\"%1\" could not be written.\n%2").arg(name, reason),
-           ApplicationTitle());
-    return false;
+    return DeliverReport(this, mode, ReportText(), m_setup,
+                         [this](const QString& failure) { Notify(failure, m_setup.applicationTitle()); });
 }

@@ -70,3 +70,11 @@ void MainDialogSetup::CompleteFromProcess()
     if (!openUrl) openUrl = ui::DesktopOpen;
     if (!chooseSaveTextFile) chooseSaveTextFile = AskSaveTextFile;
 }
+
+QString MainDialogSetup::applicationTitle() const
+{
+    QString name = QFileInfo(programFile).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) name.truncate(dot);
+    return name.isEmpty() ? QStringLiteral("Kestrix") : name;
+}

@@ -65,6 +65,8 @@ struct MainDialogSetup {
     static MainDialogSetup FromProcess(const QStringList& arguments);
     // Fills every seam left empty with the process's own.
     void CompleteFromProcess();
+    // The program file's name without its extension: the caption of its messages.
+    QString applicationTitle() const;
 };
 
 // Physical memory in bytes, from sysinfo(2).

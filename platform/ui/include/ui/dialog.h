@@ -193,4 +193,17 @@ private:
     QColor groundColor_;  // the background brush's mean colour; invalid: no brush
 };
 
+// Centres a window on the available area of its screen (the primary screen when it
+// has none yet), sized to its contents first.
+void CenterOnScreen(QWidget& window);
+
+// The wait cursor for the lifetime of the object.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 }  // namespace ui
