@@ -25,13 +25,14 @@
 #include "model/settings.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
+#include "ui/native_name.h"
 
 CMainDialog::CMainDialog(MainDialogSetup setup, QWidget* parent)
     : ui::Dialog(kDialog102, parent),
       m_setup(std::move(setup)),
       m_settingsPath(m_setup.settingsPath),
       m_programDir(m_setup.programDir),
-      m_bios(m_setup.biosFolder.isEmpty() ? QString::fromLatin1(kDmiIdFolder) : m_setup.biosFolder)
+      m_bios(m_setup.biosFolder.isEmpty() ? kDmiIdFolder : ui::NativeName(m_setup.biosFolder))
 {
     m_setup.CompleteFromProcess();
     // Every display text starts empty and is exchanged with its control.
@@ -75,7 +76,7 @@ void CMainDialog::onInitDialog()
     m_cpuIndex = 0;
 
     // 2. "/P", against the processor count of the system (or of the replayed dump).
-    m_switches = ParseSwitches(m_setup.arguments, static_cast<unsigned>(ProcessorCount()));
+    m_switches = ParseSwitches(ui::NativeArguments(m_setup.arguments), static_cast<unsigned>(ProcessorCount()));
     m_cpuIndex = m_switches.cpuIndex;
 
     // 3. The engine, before anything asks it.
@@ -91,7 +92,7 @@ void CMainDialog::onInitDialog()
     m_hideOriginal = false;
 
     // 5. m_programDir and m_settingsPath came with the setup.
-    const Settings settings(m_settingsPath);
+    const Settings settings(ui::NativeName(m_settingsPath));
 
     // 6. The language command runs at every start and writes the key back; a run that
     // only reports (no window: "--report", or "/E") changes no settings.
@@ -99,7 +100,7 @@ void CMainDialog::onInitDialog()
     OnLanguage(settings.english() ? kEnglish : kJapanese);
 
     // 7. Background picture.
-    ApplyBackground(settings.backgroundImage(), settings.gray());
+    ApplyBackground(ui::NameText(settings.backgroundImage()), settings.gray());
 
     // 8. Text colour: the setting, or the system's window-text colour.
     const std::optional<uint32_t> color = settings.textColor();
@@ -179,15 +180,15 @@ bool CMainDialog::LoadEngine()
         m_engine = m_setup.engine;
         return true;
     }
-    const bool loaded =
-        m_setup.programDirNative.empty()
-            ? m_engineModule.Load(m_programDir, m_setup.dump.get())
-            : m_engineModule.LoadNative(m_setup.programDirNative, m_setup.dump.get());
+    const bool loaded = m_engineModule.Load(m_setup.programDirNative.empty()
+                                                ? ui::NativeName(m_programDir)
+                                                : m_setup.programDirNative,
+                                            m_setup.dump.get());
     if (loaded) {
         // A library that was there but not trusted is said even when another was loaded.
-        for (const QString& refusal : m_engineModule.refusals())
+        for (const std::string& refusal : m_engineModule.refusals())
             std::fprintf(stderr, "%s: not loaded: %s\n", qPrintable(ApplicationTitle()),
-                         QFile::encodeName(refusal).constData());
+                         refusal.c_str());
     } else {
         if (m_setup.dump && m_engineModule.failure() == EngineBinding::Failure::Engine) {
             // The library is there; it refused the content it was handed.
@@ -199,8 +200,8 @@ bool CMainDialog::LoadEngine()
         }
         QString text =
             QStringLiteral("Not found \"%1\".").arg(QString::fromLatin1(kCorvaneLibraryName));
-        for (const QString& refusal : m_engineModule.refusals())
-            text += QStringLiteral("\r\nNot loaded: ") + refusal;
+        for (const std::string& refusal : m_engineModule.refusals())
+            text += QStringLiteral("\r\nNot loaded: ") + ui::NameText(refusal);
         Notify(text, ApplicationTitle());
         return false;
     }

@@ -13,6 +13,7 @@
 #include "ui/desktop_open.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
+#include "ui/native_name.h"
 
 struct CMainDialog::CommandRow {
     int id;
@@ -64,7 +65,7 @@ bool CMainDialog::onCommand(int id, int code)
             (this->*row->handler)();
             return true;
         }
-        if (!HelpDocumentName(id, kEnglish).isEmpty()) {
+        if (!HelpDocumentName(id, kEnglish).empty()) {
             OnHelpDocument(id);
             return true;
         }
@@ -88,7 +89,7 @@ void CMainDialog::OnLanguage(int language)
     // The active language cannot be picked again.
     bar->enable(kCmdJapanese, language != kJapanese);
     bar->enable(kCmdEnglish, language != kEnglish);
-    if (!m_keepSettings) Settings(m_settingsPath).setEnglish(language == kEnglish);
+    if (!m_keepSettings) Settings(ui::NativeName(m_settingsPath)).setEnglish(language == kEnglish);
     if (m_hideOriginal) bar->check(kCmdHideOriginal, true);
     RedrawMenu();
 }
@@ -115,12 +116,13 @@ void CMainDialog::OnPerformanceFrequency()
 void CMainDialog::OnHelpDocument(int command)
 {
     ui::OpenOrSay(this, m_setup.openUrl,
-                  QUrl::fromLocalFile(HelpDocumentPath(m_programDir, command, g_language)),
+                  QUrl::fromLocalFile(ui::NameText(
+                      HelpDocumentPath(ui::NativeName(m_programDir), command, g_language))),
                   QCoreApplication::applicationName());
 }
 
 void CMainDialog::OnWeb()
 {
-    ui::OpenOrSay(this, m_setup.openUrl, QUrl(MakerWebPage(g_language)),
+    ui::OpenOrSay(this, m_setup.openUrl, QUrl(QString::fromStdString(MakerWebPage(g_language))),
                   QCoreApplication::applicationName());
 }

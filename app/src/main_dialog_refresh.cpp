@@ -32,12 +32,12 @@ constexpr char kTransmetaVendor[] = "GenuineTMx86";
 
 QString CMainDialog::String(uint32_t id)
 {
-    return EngineString(*m_engine, id);
+    return QString::fromLocal8Bit(EngineString(*m_engine, id));
 }
 
 QString CMainDialog::Text(uint32_t id)
 {
-    return EngineText(*m_engine, id);
+    return QString::fromLocal8Bit(EngineText(*m_engine, id));
 }
 
 int CMainDialog::Integer(uint32_t id)

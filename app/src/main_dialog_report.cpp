@@ -42,7 +42,7 @@ QByteArray CMainDialog::ReportText()
     in.cpuid = ReportCpuidFromPort(Port());
     in.performanceFrequency = m_setup.counterFrequency();
     m_bios.ReadBios();
-    in.biosText = m_bios.biosText();
+    in.biosText = QString::fromStdString(m_bios.biosText());
     return MakeReportText(in);
 }
 

@@ -8,10 +8,8 @@
 #include <cstdint>
 #include <map>
 
+#include "model/maker.h"
 #include "model/report_cpuid.h"
-
-inline constexpr char kMakerName[] = "Arvelle";
-inline constexpr char kMakerWebAddress[] = "https://www.arvelle.example/";
 
 // Local date and time the report is dated with.
 struct ReportDateTime {
