@@ -29,7 +29,8 @@ inline bool FuzzReleaseShape(const QString& date)
 
 inline void FuzzCheckDate(const QString& input, FuzzFailure& failure)
 {
-    const QString management = QString::fromStdString(ManagementDateFromSmbios(input.toStdString()));
+    const QString management =
+        QString::fromStdString(ManagementDateFromSmbios(input.toStdString()));
     if (!management.isEmpty()) {
         failure.Expect(management.size() == 25 && FuzzDigits(management, 0, 14) &&
                            management.mid(14) == QStringLiteral(".000000+000"),
@@ -38,7 +39,8 @@ inline void FuzzCheckDate(const QString& input, FuzzFailure& failure)
         const int day = management.mid(6, 2).toInt();
         failure.Expect(month >= 1 && month <= 12 && day >= 1 && day <= 31,
                        "a management date with an impossible month or day");
-        const QString release = QString::fromStdString(FormatReleaseDate(management.toStdString()));
+        const QString release =
+            QString::fromStdString(FormatReleaseDate(management.toStdString()));
         failure.Expect(FuzzReleaseShape(release) && FuzzDigits(release, 1, 4) &&
                            FuzzDigits(release, 6, 2) && FuzzDigits(release, 9, 2),
                        "a converted date is not a release date of digits");

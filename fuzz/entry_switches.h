@@ -79,7 +79,8 @@ inline std::string FuzzSwitches(const uint8_t* data, std::size_t size)
             QStringList list;
             for (const std::string& a : args)
                 list.append(QString::fromLatin1(a.data(), static_cast<qsizetype>(a.size())));
-            failure.Expect(FuzzSameSwitches(ParseSwitches(ui::NativeArguments(list), processors), s),
+            const Switches fromQt = ParseSwitches(ui::NativeArguments(list), processors);
+            failure.Expect(FuzzSameSwitches(fromQt, s),
                            "Qt's argument list parses differently");
         }
     } catch (const std::exception& e) {

@@ -32,7 +32,8 @@ public:
     CBiosInfoDialog(ProgramContext& main, BiosReader& bios, QWidget* parent = nullptr)
         : ui::Dialog(kDialog146, parent ? parent : main.mainWindow()), m_main(main), m_bios(bios)
     {
-        for (std::size_t i = 0; i < kValueRows.size(); ++i) bindText(kValueRows[i].id, &m_values[i]);
+        for (std::size_t i = 0; i < kValueRows.size(); ++i)
+            bindText(kValueRows[i].id, &m_values[i]);
     }
 
 protected:

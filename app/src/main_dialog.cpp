@@ -76,7 +76,8 @@ void CMainDialog::onInitDialog()
     m_cpuIndex = 0;
 
     // 2. "/P", against the processor count of the system (or of the replayed dump).
-    m_switches = ParseSwitches(ui::NativeArguments(m_setup.arguments), static_cast<unsigned>(ProcessorCount()));
+    m_switches = ParseSwitches(ui::NativeArguments(m_setup.arguments),
+                               static_cast<unsigned>(ProcessorCount()));
     m_cpuIndex = m_switches.cpuIndex;
 
     // 3. The engine, before anything asks it.

@@ -47,7 +47,8 @@ MainDialogSetup MainDialogSetup::FromProcess(const QStringList& arguments)
     const QString programFile = ui::NameText(native);
     // A name that does not survive the turn into a string cannot be written to by it.
     const bool nameKept = ui::NativeName(programFile) == native;
-    const ProgramPaths paths = ResolveProgramPaths(native, PathEnvironment::FromProcess(), nameKept);
+    const ProgramPaths paths =
+        ResolveProgramPaths(native, PathEnvironment::FromProcess(), nameKept);
     const size_t slash = native.rfind('/');
     if (slash != std::string::npos) setup.programDirNative = native.substr(0, slash ? slash : 1);
     setup.programFile = ui::NameText(paths.programFile);

@@ -78,7 +78,8 @@ CRealTimeClockDialog::CRealTimeClockDialog(ProgramContext& main, const RtcSource
     connect(m_timer, &QTimer::timeout, this, &CRealTimeClockDialog::OnTick);
     // Top-most is a property of the window as it is created: changing the flags of a
     // window that is being shown would re-create it.
-    setWindowFlag(Qt::WindowStaysOnTopHint, Settings(ui::NativeName(m_main.settingsPath())).topMost());
+    setWindowFlag(Qt::WindowStaysOnTopHint,
+                  Settings(ui::NativeName(m_main.settingsPath())).topMost());
     m_modalWatcher = new ModalDialogWatcher(this);
     if (qApp) qApp->installEventFilter(m_modalWatcher);
 }

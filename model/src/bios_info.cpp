@@ -267,8 +267,8 @@ std::string FormatReleaseDate(const std::string& managementDate)
     }
     if (!positive) return {};
 
-    const std::string date = ' ' + Joined(chars, 0, 4) + '/' + Joined(chars, 4, 2) + '/' +
-                             Joined(chars, 6, 2);
+    const std::string date =
+        ' ' + Joined(chars, 0, 4) + '/' + Joined(chars, 4, 2) + '/' + Joined(chars, 6, 2);
     std::string out;
     for (std::size_t at = 0; at < date.size();) {
         if (date.compare(at, 3, "190") == 0) {

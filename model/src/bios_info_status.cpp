@@ -78,7 +78,8 @@ std::string BiosUnreadReason(const std::string& folder, uid_t uid)
     } else if (!rootOnly.empty()) {
         sentences.push_back("Readable by root only: " + Joined(rootOnly) + ".");
     }
-    if (!notPlain.empty()) sentences.push_back("Not plain files, not read: " + Joined(notPlain) + ".");
+    if (!notPlain.empty())
+        sentences.push_back("Not plain files, not read: " + Joined(notPlain) + ".");
     if (!missing.empty() && missing.size() < total)
         sentences.push_back("Not reported by the firmware: " + Joined(missing) + ".");
     std::string out;

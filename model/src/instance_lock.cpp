@@ -38,7 +38,8 @@ bool InstanceLock::acquire()
     // The kernel's lock on the open file goes with the process that holds it, so a copy
     // that crashed leaves a file but no lock. Not inherited by programs started from here
     // (the browser, a viewer), which would otherwise keep it after the program ends.
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+    const int fd =
+        ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
     if (fd < 0) return true;  // no lock file possible: run unguarded
     int rc;
     do {

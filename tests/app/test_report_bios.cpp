@@ -58,9 +58,10 @@ TEST(ReportBios, ReleaseDateFromManagementDate)
         {"-20031122000000",           ""},
         // Characters are counted and kept whole, never cut inside.
         {"1\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
-                                      " 1\xC3\xA9\xC3\xA9\xC3\xA9/\xC3\xA9\xC3\xA9/\xC3\xA9\xC3\xA9"},
+         " 1\xC3\xA9\xC3\xA9\xC3\xA9/\xC3\xA9\xC3\xA9/\xC3\xA9\xC3\xA9"},
         {"1\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", ""},  // seven characters
-        {"\xC2\xA0" "20031122",           " \xC2\xA0" "200/31/12"},  // a leading no-break space is a blank
+        // A leading no-break space is a blank.
+        {"\xC2\xA0" "20031122",           " \xC2\xA0" "200/31/12"},
     };
     // clang-format on
     for (const Case& c : cases) {

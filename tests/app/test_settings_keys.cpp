@@ -210,7 +210,8 @@ TEST_F(SettingsTest, WrittenValuesReadBackTyped)
     EXPECT_EQ(settings.backgroundImage(), "/Bilder/gr\xC3\xBCn.png");
     // A name that is no UTF-8 is kept byte for byte, as the file system names it.
     ASSERT_TRUE(settings.setBackgroundImage("/Bilder/gr\xFCn.png"));
-    EXPECT_EQ(FileText(), "[Setting]\r\nTextColor=\r\nLcdOn=0\r\nBackgroundImage=/Bilder/gr\xFCn.png\r\n");
+    EXPECT_EQ(FileText(),
+              "[Setting]\r\nTextColor=\r\nLcdOn=0\r\nBackgroundImage=/Bilder/gr\xFCn.png\r\n");
     EXPECT_EQ(settings.backgroundImage(), "/Bilder/gr\xFCn.png");
     ASSERT_TRUE(settings.setIntervalTime(0));
     EXPECT_EQ(settings.intervalTime(), 1000);
