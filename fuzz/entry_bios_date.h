@@ -2,6 +2,7 @@
 // SMBIOS date conversion, the release-date formatter, and both in a row.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -22,13 +23,14 @@ inline bool FuzzDigits(const QString& text, qsizetype from, qsizetype count)
 // " YYYY/MM/DD" shape: eleven characters, a blank and two slashes in place.
 inline bool FuzzReleaseShape(const QString& date)
 {
-    return date.size() == 11 && date[0] == QLatin1Char(' ') && date[5] == QLatin1Char('/') &&
-           date[8] == QLatin1Char('/');
+    const QList<uint> chars = date.toUcs4();
+    return chars.size() == 11 && chars[0] == ' ' && chars[5] == '/' && chars[8] == '/';
 }
 
 inline void FuzzCheckDate(const QString& input, FuzzFailure& failure)
 {
-    const QString management = ManagementDateFromSmbios(input);
+    const QString management =
+        QString::fromStdString(ManagementDateFromSmbios(input.toStdString()));
     if (!management.isEmpty()) {
         failure.Expect(management.size() == 25 && FuzzDigits(management, 0, 14) &&
                            management.mid(14) == QStringLiteral(".000000+000"),
@@ -37,18 +39,19 @@ inline void FuzzCheckDate(const QString& input, FuzzFailure& failure)
         const int day = management.mid(6, 2).toInt();
         failure.Expect(month >= 1 && month <= 12 && day >= 1 && day <= 31,
                        "a management date with an impossible month or day");
-        const QString release = FormatReleaseDate(management);
+        const QString release =
+            QString::fromStdString(FormatReleaseDate(management.toStdString()));
         failure.Expect(FuzzReleaseShape(release) && FuzzDigits(release, 1, 4) &&
                            FuzzDigits(release, 6, 2) && FuzzDigits(release, 9, 2),
                        "a converted date is not a release date of digits");
     }
-    const QString release = FormatReleaseDate(input);
+    const QString release = QString::fromStdString(FormatReleaseDate(input.toStdString()));
     failure.Expect(release.isEmpty() || FuzzReleaseShape(release),
                    "a release date of the wrong shape");
     failure.Expect(release.isEmpty() || input.size() >= 8, "a release date from a short text");
     BiosTexts texts;
-    texts.biosDate = release;
-    texts.biosVersion = input;
+    texts.biosDate = release.toStdString();
+    texts.biosVersion = input.toStdString();
     (void)MakeBiosReportText(texts);
 }
 

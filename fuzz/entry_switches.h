@@ -13,6 +13,7 @@
 
 #include "entry_support.h"
 #include "model/switches.h"
+#include "ui/native_name.h"
 
 inline std::vector<std::string> FuzzSplitArguments(std::string_view bytes)
 {
@@ -78,7 +79,8 @@ inline std::string FuzzSwitches(const uint8_t* data, std::size_t size)
             QStringList list;
             for (const std::string& a : args)
                 list.append(QString::fromLatin1(a.data(), static_cast<qsizetype>(a.size())));
-            failure.Expect(FuzzSameSwitches(ParseSwitches(list, processors), s),
+            const Switches fromQt = ParseSwitches(ui::NativeArguments(list), processors);
+            failure.Expect(FuzzSameSwitches(fromQt, s),
                            "Qt's argument list parses differently");
         }
     } catch (const std::exception& e) {

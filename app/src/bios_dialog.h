@@ -12,12 +12,14 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "model/bios_info.h"
 #include "model/bios_info_status.h"
 #include "resources/dialog_146.h"
 #include "display/program_context.h"
 #include "ui/dialog.h"
+#include "ui/native_name.h"
 
 // The tooltip of the disabled "Get WMI 1.5" button.
 inline constexpr char kGetWmiTooltip[] =
@@ -30,19 +32,22 @@ public:
     CBiosInfoDialog(ProgramContext& main, BiosReader& bios, QWidget* parent = nullptr)
         : ui::Dialog(kDialog146, parent ? parent : main.mainWindow()), m_main(main), m_bios(bios)
     {
-        for (const ValueRow& row : kValueRows) bindText(row.id, &(m_texts.*row.text));
+        for (std::size_t i = 0; i < kValueRows.size(); ++i)
+            bindText(kValueRows[i].id, &m_values[i]);
     }
 
 protected:
     void onInitDialog() override
     {
-        m_texts = m_bios.texts();
+        for (std::size_t i = 0; i < kValueRows.size(); ++i)
+            m_values[i] = QString::fromStdString(m_bios.texts().*kValueRows[i].text);
         enableControl(kIdGetWmi, false);
         enableControl(kIdGetWmiNote, false);
         const QString why = QString::fromLatin1(kGetWmiTooltip);
         if (QWidget* wmi = control(kIdGetWmi)) wmi->setToolTip(why);
         if (QWidget* note = control(kIdGetWmiNote)) note->setToolTip(why);
-        if (m_bios.tried()) ShowUnreadReason(BiosUnreadReason(m_bios.folder()));
+        if (m_bios.tried())
+            ShowUnreadReason(ui::NameText(BiosUnreadReason(m_bios.folder())));
         ui::Dialog::onInitDialog();
     }
 
@@ -73,7 +78,7 @@ private:
 
     struct ValueRow {
         int id;
-        QString BiosTexts::*text;
+        std::string BiosTexts::*text;
     };
     // clang-format off
     static constexpr std::array kValueRows{
@@ -91,6 +96,6 @@ private:
 
     ProgramContext& m_main;
     BiosReader& m_bios;
-    BiosTexts m_texts;           // bound to the nine value boxes
+    std::array<QString, kValueRows.size()> m_values;  // bound to the nine value boxes
     QLabel* m_reason = nullptr;  // why fields are empty, when they are
 };

@@ -22,6 +22,7 @@
 #include "model/switches.h"
 #include "model/window_texts.h"
 #include "ui/message_box.h"
+#include "ui/native_name.h"
 
 namespace {
 
@@ -222,8 +223,9 @@ int CMainApp::InitInstance()
 
     // Runs that show no window ("/S /E", "/Q /E") take no lock: they may run while a
     // window runs. An interactive second start raises the running copy's window.
-    const QString lockFolder = InstanceLockFolder(PathEnvironment::FromProcess());
-    InstanceLock lock(lockFolder);
+    const std::string lockFolderNative = InstanceLockFolder(PathEnvironment::FromProcess());
+    const QString lockFolder = ui::NameText(lockFolderNative);
+    InstanceLock lock(lockFolderNative);
     std::unique_ptr<InstanceBeacon> beacon;
     if (!m_batch) {
         if (!lock.acquire()) {

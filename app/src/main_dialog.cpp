@@ -18,6 +18,7 @@
 #include "model/settings.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
+#include "ui/native_name.h"
 
 CMainDialog::CMainDialog(MainDialogSetup setup, QWidget* parent)
     : ui::Dialog(kDialog102, parent),
@@ -25,7 +26,7 @@ CMainDialog::CMainDialog(MainDialogSetup setup, QWidget* parent)
       m_settingsPath(m_setup.settingsPath),
       m_programDir(m_setup.programDir),
       m_session(m_setup),
-      m_bios(m_setup.biosFolder.isEmpty() ? QString::fromLatin1(kDmiIdFolder) : m_setup.biosFolder)
+      m_bios(m_setup.biosFolder.isEmpty() ? kDmiIdFolder : ui::NativeName(m_setup.biosFolder))
 {
     m_setup.CompleteFromProcess();
     // Every display text starts empty and is exchanged with its control.
@@ -69,8 +70,8 @@ void CMainDialog::onInitDialog()
     m_cpuIndex = 0;
 
     // 2. "/P", against the processor count of the system (or of the replayed dump).
-    m_switches =
-        ParseSwitches(m_setup.arguments, static_cast<unsigned>(m_session.ProcessorCount()));
+    m_switches = ParseSwitches(ui::NativeArguments(m_setup.arguments),
+                               static_cast<unsigned>(m_session.ProcessorCount()));
     m_cpuIndex = m_switches.cpuIndex;
 
     // 3. The engine, before anything asks it.
@@ -86,7 +87,7 @@ void CMainDialog::onInitDialog()
     m_hideOriginal = false;
 
     // 5. m_programDir and m_settingsPath came with the setup.
-    const Settings settings(m_settingsPath);
+    const Settings settings(ui::NativeName(m_settingsPath));
 
     // 6. The language command runs at every start and writes the key back; a run that
     // only reports (no window: "--report", or "/E") changes no settings.
@@ -94,7 +95,7 @@ void CMainDialog::onInitDialog()
     OnLanguage(settings.english() ? kEnglish : kJapanese);
 
     // 7. Background picture.
-    ApplyBackground(settings.backgroundImage(), settings.gray());
+    ApplyBackground(ui::NameText(settings.backgroundImage()), settings.gray());
 
     // 8. Text colour: the setting, or the system's window-text colour.
     const std::optional<uint32_t> color = settings.textColor();

@@ -24,6 +24,7 @@
 #include "ui/desktop_open.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
+#include "ui/native_name.h"
 
 // Every command of the menu and the accelerators but the help documents, by id.
 bool CMainDialog::RunCommand(int id)
@@ -66,7 +67,7 @@ bool CMainDialog::RunCommand(int id)
         {kCmdAbout, [this] { CAboutDialog(*this, this).doModal(); }},
         {kCmdWeb,
          [this] {
-             ui::OpenOrSay(this, m_setup.openUrl, QUrl(MakerWebPage(g_language)),
+             ui::OpenOrSay(this, m_setup.openUrl, QUrl(QString::fromStdString(MakerWebPage(g_language))),
                            QCoreApplication::applicationName());
          }},
         {kCmdJapanese, [this] { OnLanguage(kJapanese); }},
@@ -86,7 +87,7 @@ bool CMainDialog::onCommand(int id, int code)
     }
     if (code == ui::kClicked) {
         if (RunCommand(id)) return true;
-        if (!HelpDocumentName(id, kEnglish).isEmpty()) {
+        if (!HelpDocumentName(id, kEnglish).empty()) {
             OnHelpDocument(id);
             return true;
         }
@@ -110,7 +111,7 @@ void CMainDialog::OnLanguage(int language)
     // The active language cannot be picked again.
     bar->enable(kCmdJapanese, language != kJapanese);
     bar->enable(kCmdEnglish, language != kEnglish);
-    if (!m_keepSettings) Settings(m_settingsPath).setEnglish(language == kEnglish);
+    if (!m_keepSettings) Settings(ui::NativeName(m_settingsPath)).setEnglish(language == kEnglish);
     if (m_hideOriginal) bar->check(kCmdHideOriginal, true);
     RedrawMenu();
 }
@@ -126,6 +127,7 @@ void CMainDialog::OnHideOriginal()
 void CMainDialog::OnHelpDocument(int command)
 {
     ui::OpenOrSay(this, m_setup.openUrl,
-                  QUrl::fromLocalFile(HelpDocumentPath(m_programDir, command, g_language)),
+                  QUrl::fromLocalFile(ui::NameText(
+                      HelpDocumentPath(ui::NativeName(m_programDir), command, g_language))),
                   QCoreApplication::applicationName());
 }

@@ -17,7 +17,7 @@ QByteArray CMainDialog::ReportText()
     in.cpuid = ReportCpuidFromPort(m_session.Port());
     in.performanceFrequency = m_setup.counterFrequency();
     m_bios.ReadBios();
-    in.biosText = m_bios.biosText().toStdString();
+    in.biosText = m_bios.biosText();
     const std::string text = MakeReportText(in);
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }

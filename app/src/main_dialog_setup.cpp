@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "model/program_paths.h"
 #include "ui/desktop_open.h"
+#include "ui/native_name.h"
 
 namespace {
 
@@ -42,20 +43,20 @@ MainDialogSetup MainDialogSetup::FromProcess(const QStringList& arguments)
 {
     MainDialogSetup setup;
     setup.arguments = arguments;
-    const std::string native = CurrentProgramFileNative();
-    const QString programFile = QFile::decodeName(QByteArray::fromStdString(native));
+    const std::string native = CurrentProgramFile();
+    const QString programFile = ui::NameText(native);
     // A name that does not survive the turn into a string cannot be written to by it.
-    const bool nameKept = QFile::encodeName(programFile).toStdString() == native;
+    const bool nameKept = ui::NativeName(programFile) == native;
     const ProgramPaths paths =
-        ResolveProgramPaths(programFile, PathEnvironment::FromProcess(), nameKept);
+        ResolveProgramPaths(native, PathEnvironment::FromProcess(), nameKept);
     const size_t slash = native.rfind('/');
     if (slash != std::string::npos) setup.programDirNative = native.substr(0, slash ? slash : 1);
-    setup.programFile = paths.programFile;
-    setup.programDir = paths.programDir;
-    setup.settingsPath = paths.settingsPath;
-    setup.tempDir = paths.tempDir;
-    for (const QString& refusal : paths.refusals)
-        std::fprintf(stderr, "Kestrix: %s\n", QFile::encodeName(refusal).constData());
+    setup.programFile = ui::NameText(paths.programFile);
+    setup.programDir = ui::NameText(paths.programDir);
+    setup.settingsPath = ui::NameText(paths.settingsPath);
+    setup.tempDir = ui::NameText(paths.tempDir);
+    for (const std::string& refusal : paths.refusals)
+        std::fprintf(stderr, "Kestrix: %s\n", refusal.c_str());
     setup.CompleteFromProcess();
     return setup;
 }

@@ -6,6 +6,7 @@
 #include "platform/cpu_dump.h"
 #include "platform/real_port.h"
 #include "platform/replay_port.h"
+#include "ui/native_name.h"
 
 bool ProcessorSession::Load(QString* failure, QStringList* refusals)
 {
@@ -13,11 +14,11 @@ bool ProcessorSession::Load(QString* failure, QStringList* refusals)
         m_engine = m_setup.engine;
         return true;
     }
-    const bool loaded =
-        m_setup.programDirNative.empty()
-            ? m_module.Load(m_setup.programDir, m_setup.dump.get())
-            : m_module.LoadNative(m_setup.programDirNative, m_setup.dump.get());
-    *refusals = m_module.refusals();
+    const bool loaded = m_module.Load(m_setup.programDirNative.empty()
+                                          ? ui::NativeName(m_setup.programDir)
+                                          : m_setup.programDirNative,
+                                      m_setup.dump.get());
+    for (const std::string& refusal : m_module.refusals()) *refusals << ui::NameText(refusal);
     if (!loaded) {
         if (m_setup.dump && m_module.failure() == EngineBinding::Failure::Engine) {
             // The library is there; it refused the content it was handed.

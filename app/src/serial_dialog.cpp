@@ -22,7 +22,7 @@ void CSerialNumberDialog::onInitDialog()
     // Shown exactly as the engine words it; no engine, no text.
     m_serialNumber.clear();
     if (SysInfo* engine = m_main.engine()) {
-        m_serialNumber = EngineText(*engine, SI_SERIAL_NUMBER);
+        m_serialNumber = QString::fromLocal8Bit(EngineText(*engine, SI_SERIAL_NUMBER));
     }
     ui::Dialog::onInitDialog();
 }

@@ -9,6 +9,7 @@
 #include "display/lcd_control.h"
 #include "display/program_context.h"
 #include "model/settings.h"
+#include "ui/native_name.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void CAboutDialog::onInitDialog()
         engine->GetString(SI_ENGINE_DATE, buffer);
         engineDate = buffer;
     }
-    const Settings settings(m_main.settingsPath());
+    const Settings settings(ui::NativeName(m_main.settingsPath()));
     const uint32_t grid = settings.lcdGrid();
     const uint32_t on = settings.lcdOn();
     const uint32_t off = settings.lcdOff();

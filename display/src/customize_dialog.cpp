@@ -14,6 +14,7 @@
 #include "display/rtc_dialog.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
+#include "ui/native_name.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ constexpr char kCaption[] = "Kestrix";
 CCustomizeDialog::CCustomizeDialog(ProgramContext& main, QWidget* parent)
     : ui::Dialog(kDialog141, parent),
       m_main(main),
-      m_settings(main.settingsPath()),
+      m_settings(ui::NativeName(main.settingsPath())),
       m_clientSize(main.clientSize())
 {
     m_preview = new CLcdControl;
@@ -85,7 +86,7 @@ CLcdControl* CCustomizeDialog::Preset(int index) const
 
 void CCustomizeDialog::onInitDialog()
 {
-    m_picturePath = m_settings.backgroundImage(kPathBufferSize);
+    m_picturePath = ui::NameText(m_settings.backgroundImage(kPathBufferSize));
     m_gray = m_settings.gray() != 0 ? 1 : 0;
 
     m_textColor = m_settings.textColor().value_or(SystemWindowTextColor());
@@ -139,7 +140,7 @@ void CCustomizeDialog::FillIntervalList()
 {
     ui::ComboBox* list = comboBox(kIdInterval);
     if (!list) return;
-    QString current = m_settings.text(SettingKey::IntervalTime);
+    QString current = QString::fromStdString(m_settings.text(SettingKey::IntervalTime));
     if (Atoi(current.toLocal8Bit().toStdString()) <= 0) current = QStringLiteral("1000");
     list->resetContent();
     list->addString(current);
@@ -200,7 +201,7 @@ void CCustomizeDialog::OnSelectFile()
     ProbePicture();
     updateData(false);
     // Stored even when unreadable: the main window then simply shows no picture.
-    m_settings.setBackgroundImage(m_picturePath);
+    m_settings.setBackgroundImage(ui::NativeName(m_picturePath));
     m_main.ApplyBackground(m_picturePath, m_gray);
     RepaintMainWindow();
 }
@@ -292,7 +293,7 @@ void CCustomizeDialog::OnIntervalChanged()
     ui::ComboBox* list = comboBox(kIdInterval);
     if (!list || list->curSel() < 0) return;
     const QString text = list->lbText(list->curSel());
-    m_settings.setText(SettingKey::IntervalTime, text);
+    m_settings.setText(SettingKey::IntervalTime, text.toStdString());
     if (CRealTimeClockDialog* rtc = m_main.realTimeClock()) {
         rtc->SetInterval(Atoi(text.toLocal8Bit().toStdString()));
     }

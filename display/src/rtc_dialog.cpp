@@ -15,6 +15,7 @@
 #include "display/program_context.h"
 #include "display/rtc_text.h"
 #include "model/settings.h"
+#include "ui/native_name.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ CRealTimeClockDialog::CRealTimeClockDialog(ProgramContext& main, const RtcSource
     connect(m_timer, &QTimer::timeout, this, &CRealTimeClockDialog::OnTick);
     // Top-most is a property of the window as it is created: changing the flags of a
     // window that is being shown would re-create it.
-    setWindowFlag(Qt::WindowStaysOnTopHint, Settings(m_main.settingsPath()).topMost());
+    setWindowFlag(Qt::WindowStaysOnTopHint,
+                  Settings(ui::NativeName(m_main.settingsPath())).topMost());
     m_modalWatcher = new ModalDialogWatcher(this);
     if (qApp) qApp->installEventFilter(m_modalWatcher);
 }
@@ -91,7 +93,7 @@ CRealTimeClockDialog::~CRealTimeClockDialog()
 void CRealTimeClockDialog::onInitDialog()
 {
     ui::Dialog::onInitDialog();
-    const Settings settings(m_main.settingsPath());
+    const Settings settings(ui::NativeName(m_main.settingsPath()));
     m_interval = settings.intervalTime();
     const int method = settings.methodType();
     m_method = method > 0 ? method : kRtcNoLoad;

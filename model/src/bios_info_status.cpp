@@ -3,10 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFile>
-#include <QStringList>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,53 +31,58 @@ bool Readable(const struct stat& st, uid_t uid)
     return (st.st_mode & S_IROTH) != 0;
 }
 
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace
 
-QString BiosUnreadReason(const QString& folder)
+std::string BiosUnreadReason(const std::string& folder)
 {
     return BiosUnreadReason(folder, geteuid());
 }
 
-QString BiosUnreadReason(const QString& folder, uid_t uid)
+std::string BiosUnreadReason(const std::string& folder, uid_t uid)
 {
-    if (!QDir(folder).exists()) {
-        return QStringLiteral("No SMBIOS tables: ") + folder +
-               QStringLiteral(" is missing (virtual machine or container).");
-    }
-    QStringList missing;
-    QStringList rootOnly;
-    QStringList notPlain;  // a FIFO or device in place of a string: never read
+    if (!IsFolder(folder))
+        return "No SMBIOS tables: " + folder + " is missing (virtual machine or container).";
+    std::vector<std::string> missing;
+    std::vector<std::string> rootOnly;
+    std::vector<std::string> notPlain;  // a FIFO or device in place of a string: never read
     for (const char* name : kBiosValueFiles) {
         struct stat st {};
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(name));
-        if (::stat(path.constData(), &st) != 0) {
-            missing << QLatin1String(name);
+        const std::string path = folder + '/' + name;
+        if (::stat(path.c_str(), &st) != 0) {
+            missing.push_back(name);
         } else if (!S_ISREG(st.st_mode)) {
-            notPlain << QLatin1String(name);
+            notPlain.push_back(name);
         } else if (!Readable(st, uid)) {
-            rootOnly << QLatin1String(name);
+            rootOnly.push_back(name);
         }
     }
-    const auto total = static_cast<qsizetype>(std::size(kBiosValueFiles));
-    if (missing.size() == total) {
-        return QStringLiteral("No SMBIOS strings in ") + folder +
-               QStringLiteral(" (virtual machine or container).");
-    }
-    QStringList sentences;
+    const std::size_t total = std::size(kBiosValueFiles);
+    if (missing.size() == total)
+        return "No SMBIOS strings in " + folder + " (virtual machine or container).";
+    std::vector<std::string> sentences;
     if (rootOnly.size() + missing.size() == total) {
-        sentences << QStringLiteral("The SMBIOS strings in ") + folder +
-                         QStringLiteral(" are readable by root only.");
-    } else if (!rootOnly.isEmpty()) {
-        sentences << QStringLiteral("Readable by root only: ") +
-                         rootOnly.join(QStringLiteral(", ")) + QLatin1Char('.');
+        sentences.push_back("The SMBIOS strings in " + folder + " are readable by root only.");
+    } else if (!rootOnly.empty()) {
+        sentences.push_back("Readable by root only: " + Joined(rootOnly) + ".");
     }
-    if (!notPlain.isEmpty()) {
-        sentences << QStringLiteral("Not plain files, not read: ") +
-                         notPlain.join(QStringLiteral(", ")) + QLatin1Char('.');
-    }
-    if (!missing.isEmpty() && missing.size() < total) {
-        sentences << QStringLiteral("Not reported by the firmware: ") +
-                         missing.join(QStringLiteral(", ")) + QLatin1Char('.');
-    }
-    return sentences.join(QLatin1Char(' '));
+    if (!notPlain.empty())
+        sentences.push_back("Not plain files, not read: " + Joined(notPlain) + ".");
+    if (!missing.empty() && missing.size() < total)
+        sentences.push_back("Not reported by the firmware: " + Joined(missing) + ".");
+    std::string out;
+    for (const std::string& sentence : sentences) out += (out.empty() ? "" : " ") + sentence;
+    return out;
 }

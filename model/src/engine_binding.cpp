@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <QFile>
 #include <string>
 #include <vector>
 
@@ -13,18 +12,9 @@
 #define CORVANE_INSTALL_LIBDIR "lib"
 #endif
 
-std::vector<std::string> EngineLibraryCandidatesNative(const std::string& programDir)
+std::vector<std::string> EngineLibraryCandidates(const std::string& programDir)
 {
     return LibraryCandidates(programDir, CORVANE_INSTALL_LIBDIR, kCorvaneLibraryName);
-}
-
-QStringList EngineLibraryCandidates(const QString& programDir)
-{
-    QStringList candidates;
-    for (const std::string& c :
-         EngineLibraryCandidatesNative(QFile::encodeName(programDir).toStdString()))
-        candidates << QFile::decodeName(QByteArray::fromStdString(c));
-    return candidates;
 }
 
 EngineBinding::~EngineBinding()
@@ -32,22 +22,16 @@ EngineBinding::~EngineBinding()
     Unload();
 }
 
-bool EngineBinding::Load(const QString& programDir, const CpuDump* dump)
-{
-    return LoadNative(QFile::encodeName(programDir).toStdString(), dump);
-}
-
-bool EngineBinding::LoadNative(const std::string& programDir, const CpuDump* dump)
+bool EngineBinding::Load(const std::string& programDir, const CpuDump* dump)
 {
     Unload();
     m_failure = Failure::Library;
     m_refusals.clear();
-    const LibraryLoad load = LoadTrustedLibrary(EngineLibraryCandidatesNative(programDir));
-    for (const std::string& refusal : load.refusals)
-        m_refusals << QFile::decodeName(QByteArray::fromStdString(refusal));
+    const LibraryLoad load = LoadTrustedLibrary(EngineLibraryCandidates(programDir));
+    m_refusals = load.refusals;
     void* module = load.handle;
     if (!module) return false;
-    m_libraryPath = QFile::decodeName(QByteArray::fromStdString(load.path));
+    m_libraryPath = load.path;
 
     auto create = reinterpret_cast<CreateSysInfoFn>(dlsym(module, kCreateSysInfoName));
     auto destroy = reinterpret_cast<DestroySysInfoFn>(dlsym(module, kDestroySysInfoName));

@@ -5,10 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -21,38 +17,73 @@ namespace {
 constexpr char kFolderName[] = "kestrix";
 constexpr char kDefaultSettingsName[] = "Kestrix.ini";
 
-QString EnvValue(const char* name)
+std::string EnvValue(const char* name)
 {
     const char* value = std::getenv(name);
-    return value ? QFile::decodeName(value) : QString();
+    return value ? std::string(value) : std::string();
 }
 
-QString Join(const QString& dir, const QString& name)
+std::string Join(const std::string& dir, const std::string& name)
 {
-    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+    return dir.ends_with('/') ? dir + name : dir + '/' + name;
 }
 
 // Only absolute XDG values count; relative ones are to be ignored.
-QString XdgBase(const QString& value, const QString& home, const char* fallback)
+std::string XdgBase(const std::string& value, const std::string& home, const char* fallback)
 {
-    if (value.startsWith(QLatin1Char('/'))) return value;
-    if (home.isEmpty()) return {};
-    return Join(home, QString::fromLatin1(fallback));
+    if (value.starts_with('/')) return value;
+    if (home.empty()) return {};
+    return Join(home, fallback);
 }
 
 // A folder for our own files: the user's own, writable by nobody else (nor can anybody
 // else replace it), and writable by the user. Anybody else who could write there could
 // plant links named like our files that the writes would follow. Empty when usable,
 // else why not.
-QString PrivateFolderRefusal(const QString& dir)
+std::string PrivateFolderRefusal(const std::string& dir)
 {
-    if (dir.isEmpty()) return QStringLiteral("no folder");
-    const QByteArray native = QFile::encodeName(dir);
-    const std::string distrust = PrivateFolderDistrust(native.toStdString());
-    if (!distrust.empty()) return QFile::decodeName(QByteArray::fromStdString(distrust));
-    if (::faccessat(AT_FDCWD, native.constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return dir + QStringLiteral(" is not writable");
+    if (dir.empty()) return "no folder";
+    std::string distrust = PrivateFolderDistrust(dir);
+    if (!distrust.empty()) return distrust;
+    if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return dir + " is not writable";
     return {};
+}
+
+// "." and ".." steps resolved by name, repeated and trailing "/" dropped. Absolute
+// paths stay absolute ("/.." is "/"); a relative one keeps the ".." it cannot resolve.
+std::string CleanPath(const std::string& path)
+{
+    const bool absolute = path.starts_with('/');
+    std::vector<std::string> steps;
+    std::size_t begin = 0;
+    while (begin <= path.size()) {
+        std::size_t end = path.find('/', begin);
+        if (end == std::string::npos) end = path.size();
+        const std::string step = path.substr(begin, end - begin);
+        if (step == "..") {
+            if (!steps.empty() && steps.back() != "..") {
+                steps.pop_back();
+            } else if (!absolute) {
+                steps.push_back(step);
+            }
+        } else if (!step.empty() && step != ".") {
+            steps.push_back(step);
+        }
+        begin = end + 1;
+    }
+    std::string out = absolute ? "/" : "";
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (i > 0) out += '/';
+        out += steps[i];
+    }
+    return out.empty() ? "." : out;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -61,13 +92,13 @@ PathEnvironment PathEnvironment::FromProcess()
 {
     PathEnvironment env;
     env.home = EnvValue("HOME");
-    if (env.home.isEmpty()) {
+    if (env.home.empty()) {
         std::vector<char> buffer(16384);
         struct passwd pw {};
         struct passwd* found = nullptr;
         if (::getpwuid_r(::geteuid(), &pw, buffer.data(), buffer.size(), &found) == 0 && found &&
             found->pw_dir) {
-            env.home = QFile::decodeName(found->pw_dir);
+            env.home = found->pw_dir;
         }
     }
     env.xdgConfigHome = EnvValue("XDG_CONFIG_HOME");
@@ -76,29 +107,29 @@ PathEnvironment PathEnvironment::FromProcess()
     return env;
 }
 
-QString PathEnvironment::configDir() const
+std::string PathEnvironment::configDir() const
 {
-    QString base = XdgBase(xdgConfigHome, home, ".config");
-    return base.isEmpty() ? base : Join(base, QString::fromLatin1(kFolderName));
+    std::string base = XdgBase(xdgConfigHome, home, ".config");
+    return base.empty() ? base : Join(base, kFolderName);
 }
 
-QString PathEnvironment::cacheDir() const
+std::string PathEnvironment::cacheDir() const
 {
-    QString base = XdgBase(xdgCacheHome, home, ".cache");
-    return base.isEmpty() ? base : Join(base, QString::fromLatin1(kFolderName));
+    std::string base = XdgBase(xdgCacheHome, home, ".cache");
+    return base.empty() ? base : Join(base, kFolderName);
 }
 
-QString ProgramPaths::tempTextPath() const
+std::string ProgramPaths::tempTextPath() const
 {
-    return tempDir.isEmpty() ? QString() : Join(tempDir, QStringLiteral("temp.txt"));
+    return tempDir.empty() ? std::string() : Join(tempDir, "temp.txt");
 }
 
-QString ProgramPaths::tempPngPath() const
+std::string ProgramPaths::tempPngPath() const
 {
-    return tempDir.isEmpty() ? QString() : Join(tempDir, QStringLiteral("temp.png"));
+    return tempDir.empty() ? std::string() : Join(tempDir, "temp.png");
 }
 
-std::string CurrentProgramFileNative()
+std::string CurrentProgramFile()
 {
     std::vector<char> buffer(4096);
     for (;;) {
@@ -117,77 +148,89 @@ std::string CurrentProgramFileNative()
     }
 }
 
-QString CurrentProgramFile()
+std::string SettingsFileName(const std::string& programFile)
 {
-    const std::string native = CurrentProgramFileNative();
-    return QFile::decodeName(QByteArray(native.data(), static_cast<qsizetype>(native.size())));
-}
-
-QString SettingsFileName(const QString& programFile)
-{
-    QString name = programFile.mid(programFile.lastIndexOf(QLatin1Char('/')) + 1);
-    if (name.isEmpty()) return QString::fromLatin1(kDefaultSettingsName);
+    std::string name = programFile.substr(programFile.rfind('/') + 1);
+    if (name.empty()) return kDefaultSettingsName;
     // The extension is what follows the name's last dot; a leading dot starts no extension.
-    qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0) name.truncate(dot);
-    return name + QStringLiteral(".ini");
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return name + ".ini";
 }
 
-ProgramPaths ResolveProgramPaths(const QString& programFile, const PathEnvironment& env,
+std::string AbsoluteFolderOf(const std::string& file)
+{
+    if (file.empty()) return {};
+    std::string path = file;
+    if (!path.starts_with('/')) {
+        std::vector<char> cwd(4096);
+        while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+            if (errno != ERANGE) return {};
+            cwd.resize(cwd.size() * 2);
+        }
+        path = Join(cwd.data(), path);
+    }
+    path = CleanPath(path);
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+ProgramPaths ResolveProgramPaths(const std::string& programFile, const PathEnvironment& env,
                                  bool nameKept)
 {
     ProgramPaths paths;
     paths.programFile = programFile;
-    if (!programFile.isEmpty()) paths.programDir = QFileInfo(programFile).absolutePath();
-    paths.programDirWritable = nameKept && PrivateFolderRefusal(paths.programDir).isEmpty();
-    QString settingsName = SettingsFileName(programFile);
+    paths.programDir = AbsoluteFolderOf(programFile);
+    paths.programDirWritable = nameKept && PrivateFolderRefusal(paths.programDir).empty();
+    const std::string settingsName = SettingsFileName(programFile);
     if (paths.programDirWritable) {
         paths.settingsPath = Join(paths.programDir, settingsName);
         paths.tempDir = paths.programDir;
         return paths;
     }
-    QString config = env.configDir();
-    QString cache = env.cacheDir();
+    const std::string config = env.configDir();
+    const std::string cache = env.cacheDir();
     // Without a home folder there is nowhere to keep anything: settings read as defaults
     // and writes fail quietly. A folder somebody else owns or may write is not used.
-    if (!config.isEmpty()) {
+    if (!config.empty()) {
         MakePrivateDir(config);
-        const QString refusal = PrivateFolderRefusal(config);
-        if (refusal.isEmpty())
+        const std::string refusal = PrivateFolderRefusal(config);
+        if (refusal.empty())
             paths.settingsPath = Join(config, settingsName);
         else
-            paths.refusals << QStringLiteral("settings are not kept: ") + refusal;
+            paths.refusals.push_back("settings are not kept: " + refusal);
     }
-    if (!cache.isEmpty()) {
+    if (!cache.empty()) {
         MakePrivateDir(cache);
-        const QString refusal = PrivateFolderRefusal(cache);
-        if (refusal.isEmpty())
+        const std::string refusal = PrivateFolderRefusal(cache);
+        if (refusal.empty())
             paths.tempDir = cache;
         else
-            paths.refusals << QStringLiteral("temp.txt and temp.png are not written: ") + refusal;
+            paths.refusals.push_back("temp.txt and temp.png are not written: " + refusal);
     }
     return paths;
 }
 
-bool MakePrivateDir(const QString& dir)
+bool MakePrivateDir(const std::string& dir)
 {
-    if (!dir.startsWith(QLatin1Char('/'))) return false;
-    QByteArray native = QFile::encodeName(dir);
+    if (!dir.starts_with('/')) return false;
     // Every prefix ending before a "/", then the whole path.
-    for (qsizetype i = 1; i <= native.size(); ++i) {
-        if (i < native.size() && native[i] != '/') continue;
-        QByteArray part = native.left(i);
-        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST) return false;
+    for (std::size_t i = 1; i <= dir.size(); ++i) {
+        if (i < dir.size() && dir[i] != '/') continue;
+        const std::string part = dir.substr(0, i);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
     struct stat st {};
-    return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-QString DocumentPath(const QString& programDir, const QString& name)
+std::string DocumentPath(const std::string& programDir, const std::string& name)
 {
-    const QString beside = QDir(programDir).filePath(name);
-    if (QFileInfo::exists(beside)) return beside;
-    const QString installed = QDir(programDir).filePath(QStringLiteral("../share/kestrix/") + name);
-    if (QFileInfo::exists(installed)) return QDir::cleanPath(installed);
+    if (name.starts_with('/')) return name;
+    const std::string dir = programDir.empty() ? std::string(".") : programDir;
+    const std::string beside = Join(dir, name);
+    if (Exists(beside)) return beside;
+    const std::string installed = Join(dir, "../share/kestrix/" + name);
+    if (Exists(installed)) return CleanPath(installed);
     return beside;
 }

@@ -1,7 +1,5 @@
 #include "model/settings.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <string>
 #include <utility>
 
@@ -21,11 +19,6 @@ std::string DecimalText(int value)
     return std::to_string(value);
 }
 
-std::string NativePath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 }  // namespace
 
 const SettingRow& SettingRowOf(SettingKey key)
@@ -33,48 +26,45 @@ const SettingRow& SettingRowOf(SettingKey key)
     return kSettingRows[static_cast<std::size_t>(key)];
 }
 
-Settings::Settings(QString path) : path_(std::move(path)) {}
+Settings::Settings(std::string path) : path_(std::move(path)) {}
 
-QString Settings::text(SettingKey key, std::size_t bufferSize) const
+std::string Settings::text(SettingKey key, std::size_t bufferSize) const
 {
     const SettingRow& row = SettingRowOf(key);
-    std::string value = GetPrivateProfileString(kSettingSection, row.name, row.defaultText,
-                                                NativePath(path_), bufferSize);
+    std::string value =
+        GetPrivateProfileString(kSettingSection, row.name, row.defaultText, path_, bufferSize);
     if (value.empty() && row.emptyReadsDefault) value = row.defaultText;
-    return QString::fromLocal8Bit(value.data(), static_cast<qsizetype>(value.size()));
+    return value;
 }
 
 int Settings::number(SettingKey key) const
 {
-    return Atoi(text(key).toLocal8Bit().toStdString());
+    return Atoi(text(key));
 }
 
-bool Settings::setText(SettingKey key, const QString& value)
+bool Settings::setText(SettingKey key, std::string_view value)
 {
-    QByteArray bytes = value.toLocal8Bit();
-    return WritePrivateProfileString(kSettingSection, SettingRowOf(key).name,
-                                     std::string_view(bytes.constData(), bytes.size()),
-                                     NativePath(path_));
+    return WritePrivateProfileString(kSettingSection, SettingRowOf(key).name, value, path_);
 }
 
 bool Settings::setNumber(SettingKey key, int value)
 {
-    return setText(key, QString::fromStdString(DecimalText(value)));
+    return setText(key, DecimalText(value));
 }
 
 bool Settings::clear(SettingKey key)
 {
-    return setText(key, QString());
+    return setText(key, {});
 }
 
 bool Settings::english() const
 {
-    return text(SettingKey::Language) == QLatin1String("en");
+    return text(SettingKey::Language) == "en";
 }
 
 bool Settings::setEnglish(bool english)
 {
-    return setText(SettingKey::Language, english ? QStringLiteral("en") : QStringLiteral("jp"));
+    return setText(SettingKey::Language, english ? "en" : "jp");
 }
 
 int Settings::gray() const
@@ -87,21 +77,21 @@ bool Settings::setGray(int gray)
     return setNumber(SettingKey::Gray, gray);
 }
 
-QString Settings::backgroundImage(std::size_t bufferSize) const
+std::string Settings::backgroundImage(std::size_t bufferSize) const
 {
     return text(SettingKey::BackgroundImage, bufferSize);
 }
 
-bool Settings::setBackgroundImage(const QString& path)
+bool Settings::setBackgroundImage(std::string_view path)
 {
     return setText(SettingKey::BackgroundImage, path);
 }
 
 std::optional<uint32_t> Settings::textColor() const
 {
-    QString value = text(SettingKey::TextColor);
-    if (value.isEmpty()) return std::nullopt;
-    return static_cast<uint32_t>(Atoi(value.toLocal8Bit().toStdString()));
+    const std::string value = text(SettingKey::TextColor);
+    if (value.empty()) return std::nullopt;
+    return static_cast<uint32_t>(Atoi(value));
 }
 
 bool Settings::setTextColor(uint32_t color)

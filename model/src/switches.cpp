@@ -150,14 +150,6 @@ Switches ParseSwitches(const std::vector<std::string>& args, unsigned processorC
     return s;
 }
 
-Switches ParseSwitches(const QStringList& args, unsigned processorCount)
-{
-    std::vector<std::string> list;
-    list.reserve(static_cast<std::size_t>(args.size()));
-    for (const QString& arg : args) list.push_back(arg.toLocal8Bit().toStdString());
-    return ParseSwitches(list, processorCount);
-}
-
 std::string SwitchUsage(std::string_view programName)
 {
     std::string text = "Usage: " + std::string(programName) + " [switches]\n";

@@ -308,7 +308,7 @@ TEST(ProgramStartup, PlatformArgumentThatCannotStartNeverAborts)
 TEST(ProgramStartup, BatchRunsGoOnWhileAnotherCopyHoldsTheLock)
 {
     ProgramFolder folder;
-    InstanceLock first(folder.runtimeDir());
+    InstanceLock first(folder.runtimeDir().toStdString());
     ASSERT_TRUE(first.acquire());
     for (const QStringList& args :
          {QStringList{"/S", "/E"}, QStringList{"/Q", "/E"}, QStringList{"--report"}}) {

@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "model/engine_binding.h"
 
@@ -12,28 +15,29 @@ namespace {
 
 // Every candidate is a full path: a bare name would let the loader's search reach the
 // current folder (an empty element of LD_LIBRARY_PATH means ".").
-void ExpectFullPathsOnly(const QStringList& candidates)
+void ExpectFullPathsOnly(const std::vector<std::string>& candidates)
 {
-    for (const QString& c : candidates) {
-        EXPECT_TRUE(c.startsWith('/')) << c.toStdString();
-        EXPECT_TRUE(c.endsWith("/libCorvane.so")) << c.toStdString();
+    for (const std::string& c : candidates) {
+        EXPECT_TRUE(c.starts_with('/')) << c;
+        EXPECT_TRUE(c.ends_with("/libCorvane.so")) << c;
     }
 }
 
 TEST(EngineBinding, ProgramFolderThenInstalledLibraryFolderThenSystemFolders)
 {
-    const QStringList candidates = EngineLibraryCandidates("/opt/kestrix/bin");
-    ASSERT_GE(candidates.size(), 3);
+    const std::vector<std::string> candidates = EngineLibraryCandidates("/opt/kestrix/bin");
+    ASSERT_GE(candidates.size(), 3u);
     EXPECT_EQ(candidates[0], "/opt/kestrix/bin/libCorvane.so");
     EXPECT_EQ(candidates[1], "/opt/kestrix/bin/../" CORVANE_INSTALL_LIBDIR "/libCorvane.so");
     ExpectFullPathsOnly(candidates);
-    EXPECT_TRUE(candidates.contains("/usr/lib/libCorvane.so"));
+    EXPECT_NE(std::find(candidates.begin(), candidates.end(), "/usr/lib/libCorvane.so"),
+              candidates.end());
 }
 
 TEST(EngineBinding, RelativeOrEmptyFolderIsNeverTried)
 {
-    for (const QString& dir : {QString("bin"), QString()}) {
-        const QStringList candidates = EngineLibraryCandidates(dir);
+    for (const std::string& dir : {std::string("bin"), std::string()}) {
+        const std::vector<std::string> candidates = EngineLibraryCandidates(dir);
         ExpectFullPathsOnly(candidates);
         EXPECT_EQ(candidates, EngineLibraryCandidates("relative/elsewhere"));
     }
@@ -65,7 +69,7 @@ TEST(EngineBinding, FolderWithoutTheLibraryFails)
     }
     QTemporaryDir empty;
     EngineBinding binding;
-    EXPECT_FALSE(binding.Load(empty.path()));
+    EXPECT_FALSE(binding.Load(empty.path().toStdString()));
     EXPECT_FALSE(binding.bound());
     EXPECT_EQ(binding.engine(), nullptr);
     EXPECT_EQ(binding.failure(), EngineBinding::Failure::Library);
@@ -84,7 +88,7 @@ TEST(EngineBinding, LibraryWithoutTheEntryPointsFails)
     for (const char* path : candidates) copied = copied || QFile::copy(path, fake);
     if (!copied) GTEST_SKIP() << "no libm to stand in for the engine";
     EngineBinding binding;
-    EXPECT_FALSE(binding.Load(dir.path()));
+    EXPECT_FALSE(binding.Load(dir.path().toStdString()));
     EXPECT_EQ(binding.failure(), EngineBinding::Failure::EntryPoint);
     EXPECT_FALSE(binding.bound());
 }

@@ -120,18 +120,17 @@ TEST(EngineTrust, KestrixLoadsOnlyATrustedLibrary)
         TrustFolder folder;
         ASSERT_TRUE(c.make(folder));
         EngineBinding binding;
-        EXPECT_FALSE(binding.Load(folder.bin()));
+        EXPECT_FALSE(binding.Load(folder.bin().toStdString()));
         if (!c.reason) {
             EXPECT_EQ(binding.failure(), EngineBinding::Failure::Engine);
             continue;
         }
         // Refused: not loaded at all, so the engine is missing, not broken.
         EXPECT_EQ(binding.failure(), EngineBinding::Failure::Library);
-        ASSERT_FALSE(binding.refusals().isEmpty());
-        EXPECT_TRUE(binding.refusals().first().startsWith(folder.library() + ": "))
-            << binding.refusals().first().toStdString();
-        EXPECT_TRUE(binding.refusals().first().contains(c.reason))
-            << binding.refusals().first().toStdString();
+        ASSERT_FALSE(binding.refusals().empty());
+        const std::string& refusal = binding.refusals().front();
+        EXPECT_TRUE(refusal.starts_with(folder.library().toStdString() + ": ")) << refusal;
+        EXPECT_NE(refusal.find(c.reason), std::string::npos) << refusal;
     }
 }
 
@@ -181,7 +180,7 @@ ToolRun RunTool(const QString& tool, const QStringList& args, const TrustCase& c
 TEST(EngineTrust, BothProgramsRefuseAnUntrustedEngineAndNeverSearchTheCurrentFolder)
 {
     EngineBinding system;
-    if (system.Load(QString()) || system.failure() != EngineBinding::Failure::Library)
+    if (system.Load(std::string()) || system.failure() != EngineBinding::Failure::Library)
         GTEST_SKIP() << "libCorvane.so is installed in a system library folder";
     const bool root = ::geteuid() == 0;
     struct Tool {

@@ -269,10 +269,10 @@ TEST(EngineLibraryFaults, LibraryInTheCurrentFolderIsNeverLoaded)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             EngineBinding binding;
-            EXPECT_EQ(binding.Load(c.programDir), c.bound);
+            EXPECT_EQ(binding.Load(Native(c.programDir)), c.bound);
             EXPECT_EQ(binding.failure(), c.failure);
             if (c.bound) {
-                EXPECT_EQ(binding.libraryPath().toStdString(), KESTRIX_BIN_DIR "/libCorvane.so");
+                EXPECT_EQ(binding.libraryPath(), KESTRIX_BIN_DIR "/libCorvane.so");
             }
         }
     });
@@ -291,7 +291,8 @@ TEST(EngineLibraryFaults, LibraryInAFolderOthersCanWriteIsNotLoaded)
     ASSERT_TRUE(QDir().mkpath(shared + "/bin"));
     ::chmod(Native(shared).c_str(), 01777);
     const QString planted =
-        QFileInfo(EngineLibraryCandidates(shared + "/bin")[1]).absoluteFilePath();
+        QFileInfo(QString::fromStdString(EngineLibraryCandidates(Native(shared + "/bin"))[1]))
+            .absoluteFilePath();
     ASSERT_TRUE(planted.startsWith(shared + "/lib")) << planted.toStdString();
     ASSERT_TRUE(QDir().mkpath(QFileInfo(planted).path()));
     // Made by another user: the folders are open to everyone.
@@ -301,7 +302,7 @@ TEST(EngineLibraryFaults, LibraryInAFolderOthersCanWriteIsNotLoaded)
     }
     if (!CopyLibraryWithoutEntryPoints(planted)) GTEST_SKIP() << "no library to plant";
     EngineBinding binding;
-    EXPECT_FALSE(binding.Load(shared + "/bin"));
+    EXPECT_FALSE(binding.Load(Native(shared + "/bin")));
     // Loaded, the planted library would have failed for its missing entry points.
     EXPECT_EQ(binding.failure(), EngineBinding::Failure::Library);
 }
@@ -323,7 +324,7 @@ TEST(EngineLibraryFaults, StandInLibrariesAreRefusedAndUnloaded)
                           Case{"no_entry_points", EngineBinding::Failure::EntryPoint}}) {
         SCOPED_TRACE(c.kind);
         EngineBinding binding;
-        EXPECT_FALSE(binding.Load(FakeEngineDir(c.kind)));
+        EXPECT_FALSE(binding.Load(Native(FakeEngineDir(c.kind))));
         EXPECT_EQ(binding.failure(), c.failure);
         EXPECT_FALSE(binding.bound());
         const QByteArray path = QFile::encodeName(FakeEngineDir(c.kind) + "/libCorvane.so");
@@ -360,7 +361,7 @@ TEST(EngineLibraryFaults, TrapInTheCurrentFolderIsNeverLoaded)
         for (const QString& programDir : {QString(KESTRIX_BIN_DIR), QString("."), QString()}) {
             SCOPED_TRACE(programDir.toStdString());
             EngineBinding binding;
-            binding.Load(programDir);
+            binding.Load(Native(programDir));
             EXPECT_FALSE(QFile::exists(marker));
         }
     });

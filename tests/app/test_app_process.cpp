@@ -128,7 +128,7 @@ TEST(Program, MissingEngineLibraryIsNamedAndEndsWithCodeOne)
 TEST(Program, SecondCopyWithAWindowIsRefusedAndBatchRunsGoOn)
 {
     ProgramFolder folder;
-    InstanceLock first(folder.runtimeDir());
+    InstanceLock first(folder.runtimeDir().toStdString());
     ASSERT_TRUE(first.acquire());
     const RunResult second = folder.Run({"/E"});
     ASSERT_TRUE(second.finished);

@@ -111,7 +111,7 @@ TEST(InfoDialogsBios, FieldsAndHelpButtonFollowTheReading)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         BiosFolder folder(c);
-        BiosReader bios(folder.path());
+        BiosReader bios(folder.path().toStdString());
         bios.ReadBios();
         FakeProgramContext main(PentiumDump());
 
@@ -135,7 +135,7 @@ TEST(InfoDialogsBios, OpeningDoesNotReadAgain)
     // Read before the firmware strings appear: the dialog shows that first state.
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("id"));
-    BiosReader bios(folder);
+    BiosReader bios(folder.toStdString());
     EXPECT_FALSE(bios.ReadBios());
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile vendor(folder + QStringLiteral("/bios_vendor"));
@@ -155,7 +155,7 @@ TEST(InfoDialogsBios, OpeningDoesNotReadAgain)
 TEST(InfoDialogsBios, GetWmiIsDisabledAndSaysWhy)
 {
     QTemporaryDir dir;
-    BiosReader bios(dir.filePath(QStringLiteral("missing")));
+    BiosReader bios(dir.filePath(QStringLiteral("missing")).toStdString());
     bios.ReadBios();
     FakeProgramContext main(PentiumDump());
     OpenedFiles opened;
@@ -178,7 +178,7 @@ TEST(InfoDialogsBios, GetWmiDisabledAfterACompleteReading)
     ASSERT_TRUE(vendor.open(QIODevice::WriteOnly));
     vendor.write("Phoenix Technologies LTD\n");
     vendor.close();
-    BiosReader bios(dir.path());
+    BiosReader bios(dir.path().toStdString());
     ASSERT_TRUE(bios.ReadBios());
 
     FakeProgramContext main(PentiumDump());
@@ -215,7 +215,7 @@ TEST(InfoDialogsBios, Template146Layout)
     };
     // clang-format on
     QTemporaryDir dir;
-    BiosReader bios(dir.filePath(QStringLiteral("missing")));
+    BiosReader bios(dir.filePath(QStringLiteral("missing")).toStdString());
     FakeProgramContext main(PentiumDump());
     CBiosInfoDialog dialog(main, bios);
     dialog.show();

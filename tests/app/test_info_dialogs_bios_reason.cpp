@@ -84,7 +84,7 @@ TEST(InfoDialogsBiosReason, SaysWhyStringsAreMissing)
         if (std::string(c.name) == "Fifo") {
             ASSERT_EQ(mkfifo(QFile::encodeName(folder + "/bios_date").constData(), 0644), 0);
         }
-        EXPECT_EQ(BiosUnreadReason(folder, c.uid).toStdString(),
+        EXPECT_EQ(BiosUnreadReason(folder.toStdString(), c.uid),
                   QString::fromUtf8(c.reason).replace("<F>", folder).toStdString());
     }
 }
@@ -93,7 +93,7 @@ TEST(InfoDialogsBiosReason, DialogShowsTheWordsWhole)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath("sys/class/dmi/id");
-    BiosReader bios(folder);
+    BiosReader bios(folder.toStdString());
     EXPECT_FALSE(bios.ReadBios());
     FakeProgramContext main(DumpText().Vendor("GenuineIntel", 1).Leaf(1, 0x543, 0, 0, 0).str());
     CBiosInfoDialog dialog(main, bios);
@@ -111,7 +111,7 @@ TEST(InfoDialogsBiosReason, DialogShowsTheWordsWhole)
     dialog.close();
 
     // Before any reading there is nothing to explain.
-    BiosReader untried(folder);
+    BiosReader untried(folder.toStdString());
     CBiosInfoDialog quiet(main, untried);
     quiet.show();
     EXPECT_EQ(quiet.findChild<QLabel*>("biosUnreadReason"), nullptr);

@@ -28,10 +28,10 @@ void WriteFile(const QString& folder, const char* name, const QByteArray& conten
 
 void ExpectAllEmpty(const BiosTexts& t)
 {
-    for (const QString* s :
+    for (const std::string* s :
          {&t.biosVendor, &t.biosCaption, &t.biosVersion, &t.biosDate, &t.boardVendor,
           &t.boardProduct, &t.boardVersion, &t.systemVendor, &t.systemModel}) {
-        EXPECT_TRUE(s->isEmpty()) << s->toStdString();
+        EXPECT_TRUE(s->empty()) << *s;
     }
 }
 
@@ -56,11 +56,17 @@ TEST(ReportBios, ReleaseDateFromManagementDate)
         {"x20031122000000",           ""},             // not a number
         {"00000000000000.000000+000", ""},             // not above 0
         {"-20031122000000",           ""},
+        // Characters are counted and kept whole, never cut inside.
+        {"1\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         " 1\xC3\xA9\xC3\xA9\xC3\xA9/\xC3\xA9\xC3\xA9/\xC3\xA9\xC3\xA9"},
+        {"1\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", ""},  // seven characters
+        // A leading no-break space is a blank.
+        {"\xC2\xA0" "20031122",           " \xC2\xA0" "200/31/12"},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date);
-        EXPECT_EQ(FormatReleaseDate(QString::fromLatin1(c.date)).toStdString(), c.shown);
+        EXPECT_EQ(FormatReleaseDate(c.date), c.shown);
     }
 }
 
@@ -85,12 +91,14 @@ TEST(ReportBios, ManagementDateFromSmbiosDate)
         {"11/22/203",   ""},
         {"ab/cd/efgh",  ""},
         {"11/22/2003/1", ""},
+        {" \t11/22/2003\r\n",               "20031122000000.000000+000"},
+        {"\xC2\xA0" "11/22/2003" "\xE3\x80\x80", "20031122000000.000000+000"},  // Unicode blanks
+        {"11/22/2003\xC3\xA9",                ""},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.smbios);
-        EXPECT_EQ(ManagementDateFromSmbios(QString::fromLatin1(c.smbios)).toStdString(),
-                  c.management);
+        EXPECT_EQ(ManagementDateFromSmbios(c.smbios), c.management);
     }
 }
 
@@ -115,9 +123,9 @@ TEST(ReportBios, BiosDateFromTheFolder)
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         WriteFile(dir.path(), "bios_date", c.file);
-        BiosReader reader(dir.path());
+        BiosReader reader(dir.path().toStdString());
         EXPECT_TRUE(reader.ReadBios());
-        EXPECT_EQ(reader.texts().biosDate.toStdString(), c.shown);
+        EXPECT_EQ(reader.texts().biosDate, c.shown);
     }
 }
 
@@ -126,7 +134,7 @@ TEST(ReportBios, StartsEmpty)
     BiosReader reader("/nonexistent");
     EXPECT_FALSE(reader.tried());
     EXPECT_FALSE(reader.wmiDone());
-    EXPECT_TRUE(reader.biosText().isEmpty());
+    EXPECT_TRUE(reader.biosText().empty());
     ExpectAllEmpty(reader.texts());
 }
 
@@ -134,17 +142,17 @@ TEST(ReportBios, MissingFolderIsNoManagementServiceAndIsNotTriedAgain)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString folder = dir.path() + "/id";
+    const std::string folder = dir.path().toStdString() + "/id";
     BiosReader reader(folder);
     EXPECT_FALSE(reader.ReadBios());
     EXPECT_TRUE(reader.tried());
     EXPECT_FALSE(reader.wmiDone());
-    EXPECT_TRUE(reader.biosText().isEmpty());
+    EXPECT_TRUE(reader.biosText().empty());
     ExpectAllEmpty(reader.texts());
 
     // The folder appearing later changes nothing in this run.
-    ASSERT_TRUE(QDir().mkpath(folder));
-    WriteFile(folder, "bios_vendor", "Phoenix\n");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    WriteFile(QString::fromStdString(folder), "bios_vendor", "Phoenix\n");
     EXPECT_FALSE(reader.ReadBios());
     EXPECT_FALSE(reader.wmiDone());
     ExpectAllEmpty(reader.texts());
@@ -161,10 +169,10 @@ TEST(ReportBios, FolderWithoutReadableFilesIsNoManagementService)
         if (makeDirectories) {
             for (const char* name : names) ASSERT_TRUE(QDir(dir.path()).mkdir(name));
         }
-        BiosReader reader(dir.path());
+        BiosReader reader(dir.path().toStdString());
         EXPECT_FALSE(reader.ReadBios());
         EXPECT_FALSE(reader.wmiDone());
-        EXPECT_TRUE(reader.biosText().isEmpty());
+        EXPECT_TRUE(reader.biosText().empty());
         ExpectAllEmpty(reader.texts());
     }
 }
@@ -183,7 +191,7 @@ TEST(ReportBios, CompleteFolder)
     WriteFile(dir.path(), "product_name", "System Product Name\n");
     WriteFile(dir.path(), "product_serial", "must not be read\n");
 
-    BiosReader reader(dir.path());
+    BiosReader reader(dir.path().toStdString());
     EXPECT_TRUE(reader.ReadBios());
     EXPECT_TRUE(reader.tried());
     EXPECT_TRUE(reader.wmiDone());
@@ -214,14 +222,14 @@ TEST(ReportBios, CompleteFolder)
         "  System Vendor : System manufacturer",
         "   System Model : System Product Name",
     });
-    EXPECT_EQ(reader.biosText().toStdString(), expected);
+    EXPECT_EQ(reader.biosText(), expected);
 
     // Once per run: a second call does nothing, even when the files change.
     WriteFile(dir.path(), "bios_vendor", "Someone Else\n");
     EXPECT_FALSE(reader.ReadBios());
     EXPECT_TRUE(reader.wmiDone());
     EXPECT_EQ(reader.texts().biosVendor, " American Megatrends Inc.");
-    EXPECT_EQ(reader.biosText().toStdString(), expected);
+    EXPECT_EQ(reader.biosText(), expected);
 }
 
 TEST(ReportBios, PartialFolderLeavesMissingValuesEmpty)
@@ -234,7 +242,7 @@ TEST(ReportBios, PartialFolderLeavesMissingValuesEmpty)
     ASSERT_TRUE(QDir(dir.path()).mkdir("board_vendor"));  // cannot be read
     WriteFile(dir.path(), "product_name", "VirtualBox");
 
-    BiosReader reader(dir.path());
+    BiosReader reader(dir.path().toStdString());
     EXPECT_TRUE(reader.ReadBios());
     EXPECT_TRUE(reader.wmiDone());
     const std::string expected = Lines({
@@ -252,9 +260,9 @@ TEST(ReportBios, PartialFolderLeavesMissingValuesEmpty)
         "  System Vendor :",
         "   System Model : VirtualBox",
     });
-    EXPECT_EQ(reader.biosText().toStdString(), expected);
-    EXPECT_TRUE(reader.texts().boardProduct.isEmpty());
-    EXPECT_TRUE(reader.texts().boardVendor.isEmpty());
+    EXPECT_EQ(reader.biosText(), expected);
+    EXPECT_TRUE(reader.texts().boardProduct.empty());
+    EXPECT_TRUE(reader.texts().boardVendor.empty());
 }
 
 TEST(ReportBios, ValuesKeepLeadingBlanksAndNonAsciiText)
@@ -264,11 +272,11 @@ TEST(ReportBios, ValuesKeepLeadingBlanksAndNonAsciiText)
     WriteFile(dir.path(), "sys_vendor", " Acme\t\r\n");
     WriteFile(dir.path(), "board_vendor", "Fujitsu Siemens \xC3\xA4\n");
     WriteFile(dir.path(), "product_name", "Latin \xE4\n");  // not UTF-8: taken as Latin-1
-    BiosReader reader(dir.path());
+    BiosReader reader(dir.path().toStdString());
     ASSERT_TRUE(reader.ReadBios());
     EXPECT_EQ(reader.texts().systemVendor, "  Acme");
-    EXPECT_EQ(reader.texts().boardVendor, QString::fromUtf8(" Fujitsu Siemens \xC3\xA4"));
-    EXPECT_EQ(reader.texts().systemModel, QString::fromUtf8(" Latin \xC3\xA4"));
+    EXPECT_EQ(reader.texts().boardVendor, " Fujitsu Siemens \xC3\xA4");
+    EXPECT_EQ(reader.texts().systemModel, " Latin \xC3\xA4");
 }
 
 TEST(ReportBios, ThisMachineReadsWithoutFailing)
@@ -277,7 +285,7 @@ TEST(ReportBios, ThisMachineReadsWithoutFailing)
     BiosReader reader;
     const bool done = reader.ReadBios();
     EXPECT_EQ(done, reader.wmiDone());
-    EXPECT_EQ(done, !reader.biosText().isEmpty());
+    EXPECT_EQ(done, !reader.biosText().empty());
     EXPECT_FALSE(reader.ReadBios());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <string>
 
 #include "model/bios_info.h"
 #include "support/fault_files.h"
@@ -21,11 +22,11 @@ TEST(ReportBiosFaults, FifoInPlaceOfAFirmwareFileIsSkippedWithoutWaiting)
     version.write("1.2.3\n");
     version.close();
 
-    const QString folder = dir.path();
+    const std::string folder = dir.path().toStdString();
     const ChildOutcome outcome = RunInChild([folder] {
         BiosReader reader(folder);
         reader.ReadBios();
-        return reader.texts().biosVendor.isEmpty() && reader.texts().biosVersion == " 1.2.3";
+        return reader.texts().biosVendor.empty() && reader.texts().biosVersion == " 1.2.3";
     });
     EXPECT_FALSE(outcome.Hung()) << "reading a firmware FIFO waits for ever";
     EXPECT_TRUE(outcome.Passed()) << "exit " << outcome.code << ", signal " << outcome.signal;

@@ -31,9 +31,8 @@ public:
         ::chmod(Native(dir_.path()).c_str(), 0755);
     }
     std::string File(const char* name = "Kestrix.ini") const { return Native(dir_.filePath(name)); }
-    QString Path(const char* name = "Kestrix.ini") const { return dir_.filePath(name); }
+    std::string Path(const char* name = "Kestrix.ini") const { return File(name); }
     std::string Root() const { return Native(dir_.path()); }
-    QString QRoot() const { return dir_.path(); }
     // Everything in `sub` (hidden temporary files included).
     QStringList Entries(const char* sub = ".") const
     {
@@ -137,7 +136,7 @@ TEST(SettingsFaults, DeviceInPlaceOfTheFileReadsDefaultsAndRefusesWrites)
             path = folder.File();
             ASSERT_EQ(::symlink("full", path.c_str()), 0);
         }
-        Settings settings(QFile::decodeName(path.c_str()));
+        Settings settings(path);
         EXPECT_FALSE(settings.english());
         EXPECT_EQ(settings.lcdOn(), 65535u);
         EXPECT_FALSE(settings.setEnglish(true));
@@ -185,7 +184,7 @@ TEST(SettingsFaults, FileTheUserMayNotWriteStaysAsItWas)
         }
         ::chmod(sub.c_str(), c.folderMode);
 
-        const QString path = QFile::decodeName(file.c_str());
+        const std::string path = file;
         const bool readsFile = c.readsFile;
         const ChildOutcome outcome = RunInChild(
             [path, readsFile] {
@@ -279,12 +278,11 @@ TEST(SettingsFaults, LockFolderIsNeverOneOthersCanWrite)
         SCOPED_TRACE(c.name);
         Folder folder;
         PathEnvironment env;
-        env.home = folder.QRoot() + "/home";
-        env.xdgCacheHome = folder.QRoot() + "/cache";
-        ASSERT_TRUE(QDir().mkpath(env.cacheDir()));
-        ::chmod(Native(env.cacheDir()).c_str(), c.cacheMode);
-        EXPECT_EQ(InstanceLockFolder(env).toStdString(),
-                  c.usable ? env.cacheDir().toStdString() : std::string());
+        env.home = folder.Root() + "/home";
+        env.xdgCacheHome = folder.Root() + "/cache";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(env.cacheDir())));
+        ::chmod(env.cacheDir().c_str(), c.cacheMode);
+        EXPECT_EQ(InstanceLockFolder(env), c.usable ? env.cacheDir() : std::string());
     }
 }
 
@@ -297,10 +295,10 @@ TEST(SettingsFaults, LockFolderThroughALinkToASharedFolderIsRefused)
     ASSERT_EQ(::mkdir((folder.Root() + "/cache").c_str(), 0700), 0);
     ASSERT_EQ(::symlink(shared.c_str(), (folder.Root() + "/cache/kestrix").c_str()), 0);
     PathEnvironment env;
-    env.home = folder.QRoot() + "/home";
-    env.xdgCacheHome = folder.QRoot() + "/cache";
-    env.xdgRuntimeDir = folder.QRoot() + "/shared";
-    EXPECT_EQ(InstanceLockFolder(env).toStdString(), "");
+    env.home = folder.Root() + "/home";
+    env.xdgCacheHome = folder.Root() + "/cache";
+    env.xdgRuntimeDir = folder.Root() + "/shared";
+    EXPECT_EQ(InstanceLockFolder(env), "");
 }
 
 // A program folder that every user may write to (a copy run from a shared folder) is no
@@ -312,18 +310,18 @@ TEST(SettingsFaults, ProgramFolderOthersCanWriteIsNotUsedForFiles)
     for (mode_t mode : {mode_t{0777}, mode_t{01777}}) {
         SCOPED_TRACE(mode);
         Folder folder;
-        const QString bin = folder.QRoot() + "/shared-bin";
-        ASSERT_TRUE(QDir().mkpath(bin));
-        ::chmod(Native(bin).c_str(), mode);
+        const std::string bin = folder.Root() + "/shared-bin";
+        ASSERT_EQ(::mkdir(bin.c_str(), 0700), 0);
+        ::chmod(bin.c_str(), mode);
         PathEnvironment env;
-        env.home = folder.QRoot() + "/home";
-        env.xdgConfigHome = folder.QRoot() + "/config";
-        env.xdgCacheHome = folder.QRoot() + "/cache";
+        env.home = folder.Root() + "/home";
+        env.xdgConfigHome = folder.Root() + "/config";
+        env.xdgCacheHome = folder.Root() + "/cache";
         const ProgramPaths paths = ResolveProgramPaths(bin + "/Kestrix", env);
-        EXPECT_EQ(paths.programDir.toStdString(), bin.toStdString());
+        EXPECT_EQ(paths.programDir, bin);
         EXPECT_FALSE(paths.programDirWritable);
-        EXPECT_EQ(paths.settingsPath.toStdString(), folder.File("config/kestrix/Kestrix.ini"));
-        EXPECT_EQ(paths.tempDir.toStdString(), folder.File("cache/kestrix"));
+        EXPECT_EQ(paths.settingsPath, folder.File("config/kestrix/Kestrix.ini"));
+        EXPECT_EQ(paths.tempDir, folder.File("cache/kestrix"));
     }
 }
 

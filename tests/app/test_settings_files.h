@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <fstream>
@@ -17,6 +18,12 @@
 inline std::string Native(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
+}
+
+// Creates `path` and its missing parents with the default mode.
+inline bool MakePath(const std::string& path)
+{
+    return QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 inline std::optional<std::string> ReadBytes(const std::string& path)

@@ -1,7 +1,6 @@
 // The settings keys of section "Setting": names, defaults, reading rules and writes.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
@@ -16,9 +15,9 @@ namespace {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-    QString Path() const { return dir_.filePath("Kestrix.ini"); }
-    void WriteFile(const std::string& text) const { WriteBytes(Native(Path()), text); }
-    std::string FileText() const { return ReadBytes(Native(Path())).value_or("<missing>"); }
+    std::string Path() const { return Native(dir_.filePath("Kestrix.ini")); }
+    void WriteFile(const std::string& text) const { WriteBytes(Path(), text); }
+    std::string FileText() const { return ReadBytes(Path()).value_or("<missing>"); }
 
     QTemporaryDir dir_;
 };
@@ -60,9 +59,9 @@ TEST_F(SettingsTest, EveryKeyReadsItsDefaultWithoutFile)
     Settings settings(Path());
     for (const KeyCase& c : kKeys) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(settings.text(c.key).toStdString(), c.defaultText);
+        EXPECT_EQ(settings.text(c.key), c.defaultText);
     }
-    EXPECT_FALSE(QFile::exists(Path()));  // reading never creates the file
+    EXPECT_FALSE(ReadBytes(Path()));  // reading never creates the file
 }
 
 TEST_F(SettingsTest, EveryKeyIsReadFromItsLineInSectionSetting)
@@ -71,7 +70,7 @@ TEST_F(SettingsTest, EveryKeyIsReadFromItsLineInSectionSetting)
         SCOPED_TRACE(c.name);
         WriteFile("[Other]\r\n" + std::string(c.name) + "=no\r\n[Setting]\r\n" + c.name +
                   "=12345\r\n");
-        EXPECT_EQ(Settings(Path()).text(c.key).toStdString(), "12345");
+        EXPECT_EQ(Settings(Path()).text(c.key), "12345");
         EXPECT_EQ(Settings(Path()).number(c.key), 12345);
     }
 }
@@ -81,7 +80,7 @@ TEST_F(SettingsTest, TypedDefaults)
     Settings settings(Path());
     EXPECT_FALSE(settings.english());
     EXPECT_EQ(settings.gray(), 0);
-    EXPECT_TRUE(settings.backgroundImage().isEmpty());
+    EXPECT_TRUE(settings.backgroundImage().empty());
     EXPECT_EQ(settings.textColor(), std::nullopt);
     EXPECT_EQ(RgbOf(settings.lcdOn()), (Rgb{255, 255, 0}));
     EXPECT_EQ(RgbOf(settings.lcdOff()), (Rgb{64, 64, 64}));
@@ -207,19 +206,24 @@ TEST_F(SettingsTest, WrittenValuesReadBackTyped)
     EXPECT_EQ(settings.textColor(), std::nullopt);
     ASSERT_TRUE(settings.setLcdOn(0));
     EXPECT_EQ(settings.lcdOn(), 0u);  // black is a colour, not "empty"
-    ASSERT_TRUE(settings.setBackgroundImage(QString::fromUtf8("/Bilder/grün.png")));
-    EXPECT_EQ(settings.backgroundImage(), QString::fromUtf8("/Bilder/grün.png"));
+    ASSERT_TRUE(settings.setBackgroundImage("/Bilder/gr\xC3\xBCn.png"));
+    EXPECT_EQ(settings.backgroundImage(), "/Bilder/gr\xC3\xBCn.png");
+    // A name that is no UTF-8 is kept byte for byte, as the file system names it.
+    ASSERT_TRUE(settings.setBackgroundImage("/Bilder/gr\xFCn.png"));
+    EXPECT_EQ(FileText(),
+              "[Setting]\r\nTextColor=\r\nLcdOn=0\r\nBackgroundImage=/Bilder/gr\xFCn.png\r\n");
+    EXPECT_EQ(settings.backgroundImage(), "/Bilder/gr\xFCn.png");
     ASSERT_TRUE(settings.setIntervalTime(0));
     EXPECT_EQ(settings.intervalTime(), 1000);
 }
 
 TEST_F(SettingsTest, LongPathCutToBufferSize)
 {
-    QString longPath = "/" + QString(299, QLatin1Char('p'));
+    const std::string longPath = "/" + std::string(299, 'p');
     Settings settings(Path());
     ASSERT_TRUE(settings.setBackgroundImage(longPath));
-    EXPECT_EQ(settings.backgroundImage(), longPath.left(255));
-    EXPECT_EQ(settings.backgroundImage(260), longPath.left(259));
+    EXPECT_EQ(settings.backgroundImage(), longPath.substr(0, 255));
+    EXPECT_EQ(settings.backgroundImage(260), longPath.substr(0, 259));
 }
 
 TEST_F(SettingsTest, ChangesByOthersAreSeenAtOnce)
@@ -234,12 +238,12 @@ TEST_F(SettingsTest, ChangesByOthersAreSeenAtOnce)
 TEST_F(SettingsTest, UnwritableFileReadsDefaultsAndWritesFail)
 {
     WriteBytes(Native(dir_.filePath("file")), "x");
-    Settings settings(dir_.filePath("file/Kestrix.ini"));
+    Settings settings(Native(dir_.filePath("file/Kestrix.ini")));
     EXPECT_FALSE(settings.setEnglish(true));
     EXPECT_FALSE(settings.setLcdOn(1));
     EXPECT_FALSE(settings.english());
     EXPECT_EQ(settings.lcdOn(), 65535u);
-    Settings nowhere{QString()};
+    Settings nowhere{std::string()};
     EXPECT_FALSE(nowhere.setGray(1));
     EXPECT_EQ(nowhere.intervalTime(), 1000);
 }

@@ -1,13 +1,14 @@
 // The single-instance lock.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
+#include <memory>
+#include <string>
 
 #include "model/instance_lock.h"
 #include "test_settings_files.h"
@@ -17,7 +18,8 @@ namespace {
 class InstanceLockTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
-    QString Folder() const { return dir_.path(); }
+    std::string Folder() const { return Native(dir_.path()); }
+    std::string At(const char* name) const { return Native(dir_.filePath(name)); }
 
     QTemporaryDir dir_;
 };
@@ -28,7 +30,7 @@ TEST_F(InstanceLockTest, SecondAttemptFailsWhileHeld)
     ASSERT_TRUE(first.acquire());
     EXPECT_TRUE(first.held());
     EXPECT_EQ(first.filePath(), Folder() + "/Kestrix.lock");
-    EXPECT_TRUE(QFileInfo::exists(first.filePath()));
+    EXPECT_TRUE(ReadBytes(first.filePath()));
 
     InstanceLock second(Folder());
     EXPECT_FALSE(second.acquire());
@@ -53,7 +55,7 @@ TEST_F(InstanceLockTest, DestroyingTheHolderFreesTheLock)
 }
 
 // Starts a child process that takes the lock and then waits to be killed.
-pid_t StartHolder(const QString& folder, bool* acquired)
+pid_t StartHolder(const std::string& folder, bool* acquired)
 {
     int fds[2];
     if (::pipe(fds) != 0) return -1;
@@ -86,56 +88,76 @@ TEST_F(InstanceLockTest, OtherProcessHoldsTheLockUntilItCrashes)
     // A crash leaves the lock file behind; it must not block the next start.
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_TRUE(QFileInfo::exists(mine.filePath()));
+    EXPECT_TRUE(ReadBytes(mine.filePath()));
     EXPECT_TRUE(mine.acquire());
     EXPECT_TRUE(mine.held());
 }
 
+// Programs started from the running copy (a browser, a viewer) must not keep the lock
+// once the copy has ended.
+TEST_F(InstanceLockTest, ProgramsStartedByTheHolderDoNotKeepTheLock)
+{
+    auto first = std::make_unique<InstanceLock>(Folder());
+    ASSERT_TRUE(first->acquire());
+    char sleepName[] = "sleep";
+    char endless[] = "infinity";
+    char* argv[] = {sleepName, endless, nullptr};
+    pid_t started = -1;
+    ASSERT_EQ(::posix_spawnp(&started, "sleep", nullptr, nullptr, argv, environ), 0);
+    first.reset();  // the copy ends; what it started runs on
+
+    InstanceLock next(Folder());
+    EXPECT_TRUE(next.acquire());
+    EXPECT_TRUE(next.held());
+    ::kill(started, SIGKILL);
+    ::waitpid(started, nullptr, 0);
+}
+
 TEST_F(InstanceLockTest, NoUsableFolderLetsTheProgramRun)
 {
-    WriteBytes(Native(dir_.filePath("file")), "x");
-    InstanceLock lock(dir_.filePath("file"));
+    WriteBytes(At("file"), "x");
+    InstanceLock lock(At("file"));
     EXPECT_TRUE(lock.acquire());
     EXPECT_FALSE(lock.held());
-    InstanceLock none{QString()};
+    InstanceLock none{std::string()};
     EXPECT_TRUE(none.acquire());
     EXPECT_FALSE(none.held());
 }
 
 TEST_F(InstanceLockTest, FolderIsTheRuntimeFolderWhenPrivate)
 {
-    QString runtime = dir_.filePath("run");
-    ASSERT_TRUE(QDir().mkpath(runtime));
-    ::chmod(Native(runtime).c_str(), 0700);
+    const std::string runtime = At("run");
+    ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+    ::chmod(runtime.c_str(), 0700);
     PathEnvironment env;
-    env.home = dir_.filePath("home");
+    env.home = At("home");
     env.xdgRuntimeDir = runtime;
     EXPECT_EQ(InstanceLockFolder(env), runtime);
-    EXPECT_FALSE(QFileInfo::exists(env.home));  // no fallback folder made
+    EXPECT_EQ(ModeOf(env.home), 0u);  // no fallback folder made
 }
 
 TEST_F(InstanceLockTest, FolderFallsBackToPrivateCacheFolder)
 {
-    QString shared = dir_.filePath("shared");
-    ASSERT_TRUE(QDir().mkpath(shared));
-    ::chmod(Native(shared).c_str(), 01777);
+    const std::string shared = At("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ::chmod(shared.c_str(), 01777);
     struct Case {
         const char* name;
-        QString runtime;
+        std::string runtime;
     };
-    for (const Case& c : {Case{"unset", QString()}, Case{"relative", QString("run/user")},
-                          Case{"world-writable", shared}, Case{"missing", dir_.filePath("gone")}}) {
+    for (const Case& c : {Case{"unset", ""}, Case{"relative", "run/user"},
+                          Case{"world-writable", shared}, Case{"missing", At("gone")}}) {
         SCOPED_TRACE(c.name);
         PathEnvironment env;
-        env.home = dir_.filePath("home");
+        env.home = At("home");
         env.xdgRuntimeDir = c.runtime;
-        QString expected = env.home + "/.cache/kestrix";
+        const std::string expected = env.home + "/.cache/kestrix";
         EXPECT_EQ(InstanceLockFolder(env), expected);
-        EXPECT_EQ(ModeOf(Native(expected)), 0700u);
+        EXPECT_EQ(ModeOf(expected), 0700u);
     }
     PathEnvironment nothing;
     nothing.xdgRuntimeDir = shared;
-    EXPECT_EQ(InstanceLockFolder(nothing), QString());
+    EXPECT_EQ(InstanceLockFolder(nothing), "");
 }
 
 }  // namespace

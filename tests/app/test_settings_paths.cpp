@@ -39,7 +39,34 @@ TEST(ProgramPaths, SettingsNameFollowsTheProgramFile)
 {
     for (const NameCase& c : kNameCases) {
         SCOPED_TRACE(c.programFile);
-        EXPECT_EQ(SettingsFileName(c.programFile), QString(c.settingsName));
+        EXPECT_EQ(SettingsFileName(c.programFile), c.settingsName);
+    }
+}
+
+TEST(ProgramPaths, FolderOfTheProgramFile)
+{
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    const std::string here = cwd;
+    struct Case {
+        std::string file;
+        std::string folder;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"/opt/kestrix/bin/Kestrix",   "/opt/kestrix/bin"},
+        {"/Kestrix",                   "/"},
+        {"/a/./b/../c/Kestrix",        "/a/c"},
+        {"//a//b/Kestrix",             "/a/b"},
+        {"/../Kestrix",                "/"},
+        {"/opt/k\xFF\xFE/Kestrix",      "/opt/k\xFF\xFE"},  // bytes that are no UTF-8 stay
+        {"bin/Kestrix",                (here == "/" ? "" : here) + "/bin"},
+        {"",                           ""},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(AbsoluteFolderOf(c.file), c.folder);
     }
 }
 
@@ -48,12 +75,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        env_.home = dir_.filePath("home");
-        env_.xdgConfigHome = dir_.filePath("config");
-        env_.xdgCacheHome = dir_.filePath("cache");
-        ASSERT_TRUE(QDir().mkpath(env_.home));
+        env_.home = At("home");
+        env_.xdgConfigHome = At("config");
+        env_.xdgCacheHome = At("cache");
+        ASSERT_TRUE(MakePath(env_.home));
     }
-    QString At(const QString& relative) const { return dir_.filePath(relative); }
+    std::string At(const char* relative) const { return Native(dir_.filePath(relative)); }
 
     QTemporaryDir dir_;
     PathEnvironment env_;
@@ -61,8 +88,8 @@ protected:
 
 TEST_F(ProgramPathsTest, WritableProgramFolderKeepsEverythingBesideTheProgram)
 {
-    QString folder = At("kestrix-2.3.1/bin.d");
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string folder = At("kestrix-2.3.1/bin.d");
+    ASSERT_TRUE(MakePath(folder));
     ProgramPaths paths = ResolveProgramPaths(folder + "/Kestrix", env_);
     EXPECT_TRUE(paths.programDirWritable);
     EXPECT_EQ(paths.programFile, folder + "/Kestrix");
@@ -72,26 +99,27 @@ TEST_F(ProgramPathsTest, WritableProgramFolderKeepsEverythingBesideTheProgram)
     EXPECT_EQ(paths.tempTextPath(), folder + "/temp.txt");
     EXPECT_EQ(paths.tempPngPath(), folder + "/temp.png");
     // Nothing is created in the XDG folders.
-    EXPECT_FALSE(QFileInfo::exists(env_.xdgConfigHome));
-    EXPECT_FALSE(QFileInfo::exists(env_.xdgCacheHome));
+    EXPECT_EQ(ModeOf(env_.xdgConfigHome), 0u);
+    EXPECT_EQ(ModeOf(env_.xdgCacheHome), 0u);
 }
 
-void ExpectXdgLayout(const ProgramPaths& paths, const QString& configDir, const QString& cacheDir)
+void ExpectXdgLayout(const ProgramPaths& paths, const std::string& configDir,
+                     const std::string& cacheDir)
 {
     EXPECT_FALSE(paths.programDirWritable);
     EXPECT_EQ(paths.settingsPath, configDir + "/Kestrix.ini");
     EXPECT_EQ(paths.tempDir, cacheDir);
     EXPECT_EQ(paths.tempTextPath(), cacheDir + "/temp.txt");
-    EXPECT_TRUE(QFileInfo(configDir).isDir());
-    EXPECT_TRUE(QFileInfo(cacheDir).isDir());
-    EXPECT_EQ(ModeOf(Native(configDir)), 0700u);
-    EXPECT_EQ(ModeOf(Native(cacheDir)), 0700u);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(configDir)).isDir());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(cacheDir)).isDir());
+    EXPECT_EQ(ModeOf(configDir), 0700u);
+    EXPECT_EQ(ModeOf(cacheDir), 0700u);
 }
 
 TEST_F(ProgramPathsTest, UnwritableProgramFolderUsesXdgFolders)
 {
     // A "folder" that is a regular file cannot be written, even by root.
-    WriteBytes(Native(At("opt.d")), "x");
+    WriteBytes(At("opt.d"), "x");
     ProgramPaths paths = ResolveProgramPaths(At("opt.d/Kestrix"), env_);
     EXPECT_EQ(paths.programDir, At("opt.d"));  // help documents are still looked for there
     ExpectXdgLayout(paths, At("config/kestrix"), At("cache/kestrix"));
@@ -103,25 +131,24 @@ TEST_F(ProgramPathsTest, UnwritableProgramFolderUsesXdgFolders)
 
 TEST_F(ProgramPathsTest, ReadOnlyProgramFolderUsesXdgFolders)
 {
-    QString folder = At("installed");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    bool blocked = ReadOnlyFolderBlocksWrites(Native(folder));
+    const std::string folder = At("installed");
+    ASSERT_TRUE(MakePath(folder));
+    bool blocked = ReadOnlyFolderBlocksWrites(folder);
     ProgramPaths paths = ResolveProgramPaths(folder + "/Kestrix", env_);
-    ::chmod(Native(folder).c_str(), 0700);
+    ::chmod(folder.c_str(), 0700);
     if (!blocked) GTEST_SKIP() << "permissions do not stop this user (root)";
     ExpectXdgLayout(paths, At("config/kestrix"), At("cache/kestrix"));
 }
 
 TEST_F(ProgramPathsTest, XdgFallsBackToHomeAndIgnoresRelativeValues)
 {
-    WriteBytes(Native(At("opt.d")), "x");
+    WriteBytes(At("opt.d"), "x");
     struct Case {
         const char* name;
-        QString config;
-        QString cache;
+        std::string config;
+        std::string cache;
     };
-    for (const Case& c : {Case{"unset", QString(), QString()},
-                          Case{"relative", QString("rel/config"), QString("rel/cache")}}) {
+    for (const Case& c : {Case{"unset", "", ""}, Case{"relative", "rel/config", "rel/cache"}}) {
         SCOPED_TRACE(c.name);
         PathEnvironment env = env_;
         env.xdgConfigHome = c.config;
@@ -133,23 +160,23 @@ TEST_F(ProgramPathsTest, XdgFallsBackToHomeAndIgnoresRelativeValues)
 
 TEST_F(ProgramPathsTest, ExistingConfigFolderIsLeftAlone)
 {
-    QString config = At("config/kestrix");
-    ASSERT_TRUE(QDir().mkpath(config));
-    ::chmod(Native(config).c_str(), 0755);
-    WriteBytes(Native(config + "/Kestrix.ini"), "[Setting]\r\nLanguage=en\r\n");
-    WriteBytes(Native(At("opt.d")), "x");
+    const std::string config = At("config/kestrix");
+    ASSERT_TRUE(MakePath(config));
+    ::chmod(config.c_str(), 0755);
+    WriteBytes(config + "/Kestrix.ini", "[Setting]\r\nLanguage=en\r\n");
+    WriteBytes(At("opt.d"), "x");
     ProgramPaths paths = ResolveProgramPaths(At("opt.d/Kestrix"), env_);
-    EXPECT_EQ(ModeOf(Native(config)), 0755u);
+    EXPECT_EQ(ModeOf(config), 0755u);
     EXPECT_TRUE(Settings(paths.settingsPath).english());
 }
 
 TEST_F(ProgramPathsTest, NoHomeMeansDefaultsOnly)
 {
     PathEnvironment env;  // nothing known
-    ProgramPaths paths = ResolveProgramPaths(QString(), env);
+    ProgramPaths paths = ResolveProgramPaths(std::string(), env);
     EXPECT_FALSE(paths.programDirWritable);
-    EXPECT_TRUE(paths.settingsPath.isEmpty());
-    EXPECT_TRUE(paths.tempDir.isEmpty());
+    EXPECT_TRUE(paths.settingsPath.empty());
+    EXPECT_TRUE(paths.tempDir.empty());
     Settings settings(paths.settingsPath);
     EXPECT_FALSE(settings.setTopMost(false));
     EXPECT_TRUE(settings.topMost());
@@ -157,23 +184,23 @@ TEST_F(ProgramPathsTest, NoHomeMeansDefaultsOnly)
 
 TEST_F(ProgramPathsTest, MakePrivateDirCreatesMissingLevelsOnly)
 {
-    ASSERT_TRUE(QDir().mkpath(At("a")));
-    ::chmod(Native(At("a")).c_str(), 0751);
+    ASSERT_TRUE(MakePath(At("a")));
+    ::chmod(At("a").c_str(), 0751);
     EXPECT_TRUE(MakePrivateDir(At("a/b/c")));
-    EXPECT_EQ(ModeOf(Native(At("a"))), 0751u);
-    EXPECT_EQ(ModeOf(Native(At("a/b"))), 0700u);
-    EXPECT_EQ(ModeOf(Native(At("a/b/c"))), 0700u);
+    EXPECT_EQ(ModeOf(At("a")), 0751u);
+    EXPECT_EQ(ModeOf(At("a/b")), 0700u);
+    EXPECT_EQ(ModeOf(At("a/b/c")), 0700u);
     EXPECT_TRUE(MakePrivateDir(At("a/b/c")));  // already there
-    WriteBytes(Native(At("f")), "x");
+    WriteBytes(At("f"), "x");
     EXPECT_FALSE(MakePrivateDir(At("f/g")));
     EXPECT_FALSE(MakePrivateDir("relative/dir"));
 }
 
 TEST(ProgramPaths, CurrentProgramFileIsThisTest)
 {
-    QString file = CurrentProgramFile();
-    EXPECT_EQ(file, QFileInfo("/proc/self/exe").canonicalFilePath());
-    EXPECT_TRUE(file.endsWith("/test_settings")) << file.toStdString();
+    const std::string file = CurrentProgramFile();
+    EXPECT_EQ(file, Native(QFileInfo("/proc/self/exe").canonicalFilePath()));
+    EXPECT_TRUE(file.ends_with("/test_settings")) << file;
 }
 
 // Sets an environment variable for one scope.
@@ -211,7 +238,7 @@ TEST(ProgramPaths, EnvironmentFromProcess)
     // Without $HOME the password database names the home folder.
     struct passwd* pw = ::getpwuid(::geteuid());
     ASSERT_NE(pw, nullptr);
-    EXPECT_EQ(env.home, QString::fromLocal8Bit(pw->pw_dir));
+    EXPECT_EQ(env.home, pw->pw_dir);
     EXPECT_EQ(env.configDir(), "/srv/cfg/kestrix");
     EXPECT_EQ(env.cacheDir(), env.home + "/.cache/kestrix");
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,16 @@ std::string Native(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
+bool MakePath(const std::string& path)
+{
+    return QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+std::string In(const QTemporaryDir& dir, const char* name)
+{
+    return Native(dir.filePath(name));
+}
+
 class PrivateFolders : public ::testing::Test {
 protected:
     void SetUp() override
@@ -33,11 +44,11 @@ protected:
         env_.home = At("home");
         env_.xdgConfigHome = At("config");
         env_.xdgCacheHome = At("cache");
-        ASSERT_TRUE(QDir().mkpath(env_.home));
-        ASSERT_TRUE(QDir().mkpath(At("bin")));
-        ::chmod(Native(At("bin")).c_str(), 0755);
+        ASSERT_TRUE(MakePath(env_.home));
+        ASSERT_TRUE(MakePath(At("bin")));
+        ::chmod(At("bin").c_str(), 0755);
     }
-    QString At(const QString& relative) const { return dir_.filePath(relative); }
+    std::string At(const char* relative) const { return In(dir_, relative); }
 
     QTemporaryDir dir_;
     PathEnvironment env_;
@@ -49,18 +60,18 @@ TEST_F(PrivateFolders, ProgramFolderIsUsedOnlyWhenItIsTheUsersAlone)
     struct Case {
         const char* what;
         bool needsRoot;
-        std::function<void(const QString& bin)> make;
+        std::function<void(const std::string& bin)> make;
         bool used;
     };
     const Case cases[] = {
-        {"own folder", false, [](const QString&) {}, true},
+        {"own folder", false, [](const std::string&) {}, true},
         {"shared with its group", false,
-         [](const QString& bin) { ::chmod(Native(bin).c_str(), 0775); }, false},
-        {"open to others", false, [](const QString& bin) { ::chmod(Native(bin).c_str(), 0757); },
+         [](const std::string& bin) { ::chmod(bin.c_str(), 0775); }, false},
+        {"open to others", false, [](const std::string& bin) { ::chmod(bin.c_str(), 0757); },
          false},
         {"owned by another user", true,
-         [](const QString& bin) {
-             ASSERT_EQ(::chown(Native(bin).c_str(), kNobodyId, kNobodyId), 0);
+         [](const std::string& bin) {
+             ASSERT_EQ(::chown(bin.c_str(), kNobodyId, kNobodyId), 0);
          },
          false},
     };
@@ -69,21 +80,21 @@ TEST_F(PrivateFolders, ProgramFolderIsUsedOnlyWhenItIsTheUsersAlone)
         if (c.needsRoot && !root) continue;
         QTemporaryDir dir;
         ::chmod(Native(dir.path()).c_str(), 0755);
-        const QString bin = dir.filePath("bin");
-        ASSERT_TRUE(QDir().mkpath(bin));
-        ::chmod(Native(bin).c_str(), 0755);
+        const std::string bin = In(dir, "bin");
+        ASSERT_TRUE(MakePath(bin));
+        ::chmod(bin.c_str(), 0755);
         c.make(bin);
         PathEnvironment env = env_;
-        env.xdgConfigHome = dir.filePath("config");
-        env.xdgCacheHome = dir.filePath("cache");
+        env.xdgConfigHome = In(dir, "config");
+        env.xdgCacheHome = In(dir, "cache");
         const ProgramPaths paths = ResolveProgramPaths(bin + "/Kestrix", env);
-        ::chown(Native(bin).c_str(), ::geteuid(), ::getegid());
-        ::chmod(Native(bin).c_str(), 0755);
+        ::chown(bin.c_str(), ::geteuid(), ::getegid());
+        ::chmod(bin.c_str(), 0755);
         EXPECT_EQ(paths.programDirWritable, c.used);
         EXPECT_EQ(paths.settingsPath,
-                  c.used ? bin + "/Kestrix.ini" : dir.filePath("config/kestrix/Kestrix.ini"));
-        EXPECT_EQ(paths.tempDir, c.used ? bin : dir.filePath("cache/kestrix"));
-        EXPECT_TRUE(paths.refusals.isEmpty());
+                  c.used ? bin + "/Kestrix.ini" : In(dir, "config/kestrix/Kestrix.ini"));
+        EXPECT_EQ(paths.tempDir, c.used ? bin : In(dir, "cache/kestrix"));
+        EXPECT_TRUE(paths.refusals.empty());
     }
 }
 
@@ -91,22 +102,20 @@ TEST_F(PrivateFolders, XdgFoldersOfSomebodyElseAreNotUsed)
 {
     const bool root = ::geteuid() == 0;
     // The program's own folder is a file: never usable, so the XDG folders are chosen.
-    QFile blocker(At("opt.d"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    ASSERT_TRUE(std::ofstream(At("opt.d")));
     struct Case {
         const char* what;
         bool needsRoot;
-        std::function<void(const QString& folder)> make;
+        std::function<void(const std::string& folder)> make;
         const char* reason;
     };
     const Case cases[] = {
-        {"open to others", false, [](const QString& f) { ::chmod(Native(f).c_str(), 0777); },
+        {"open to others", false, [](const std::string& f) { ::chmod(f.c_str(), 0777); },
          "is writable by others"},
-        {"shared with its group", false, [](const QString& f) { ::chmod(Native(f).c_str(), 0770); },
+        {"shared with its group", false, [](const std::string& f) { ::chmod(f.c_str(), 0770); },
          "is writable by its group"},
         {"owned by another user", true,
-         [](const QString& f) { ::chown(Native(f).c_str(), kNobodyId, kNobodyId); },
+         [](const std::string& f) { ::chown(f.c_str(), kNobodyId, kNobodyId); },
          "owned by user 65534"},
     };
     for (const Case& c : cases) {
@@ -115,24 +124,24 @@ TEST_F(PrivateFolders, XdgFoldersOfSomebodyElseAreNotUsed)
         QTemporaryDir dir;
         ::chmod(Native(dir.path()).c_str(), 0755);
         PathEnvironment env = env_;
-        env.xdgConfigHome = dir.filePath("config");
-        env.xdgCacheHome = dir.filePath("cache");
-        for (const QString& f : {env.configDir(), env.cacheDir()}) {
+        env.xdgConfigHome = In(dir, "config");
+        env.xdgCacheHome = In(dir, "cache");
+        for (const std::string& f : {env.configDir(), env.cacheDir()}) {
             ASSERT_TRUE(MakePrivateDir(f));
             c.make(f);
         }
         const ProgramPaths paths = ResolveProgramPaths(At("opt.d/Kestrix"), env);
-        EXPECT_TRUE(paths.settingsPath.isEmpty()) << paths.settingsPath.toStdString();
-        EXPECT_TRUE(paths.tempDir.isEmpty()) << paths.tempDir.toStdString();
-        EXPECT_TRUE(paths.tempTextPath().isEmpty());
-        ASSERT_EQ(paths.refusals.size(), 2);
-        EXPECT_TRUE(paths.refusals[0].startsWith("settings are not kept: "));
-        EXPECT_TRUE(paths.refusals[0].contains(c.reason)) << paths.refusals[0].toStdString();
-        EXPECT_TRUE(paths.refusals[1].contains(c.reason)) << paths.refusals[1].toStdString();
+        EXPECT_TRUE(paths.settingsPath.empty()) << paths.settingsPath;
+        EXPECT_TRUE(paths.tempDir.empty()) << paths.tempDir;
+        EXPECT_TRUE(paths.tempTextPath().empty());
+        ASSERT_EQ(paths.refusals.size(), 2u);
+        EXPECT_TRUE(paths.refusals[0].starts_with("settings are not kept: "));
+        EXPECT_NE(paths.refusals[0].find(c.reason), std::string::npos) << paths.refusals[0];
+        EXPECT_NE(paths.refusals[1].find(c.reason), std::string::npos) << paths.refusals[1];
         // Settings then read as defaults and are not written anywhere.
         Settings settings(paths.settingsPath);
         EXPECT_FALSE(settings.setEnglish(true));
-        EXPECT_FALSE(QFile::exists(env.configDir() + "/Kestrix.ini"));
+        EXPECT_FALSE(std::ifstream(env.configDir() + "/Kestrix.ini"));
     }
 }
 
@@ -141,22 +150,19 @@ TEST_F(PrivateFolders, XdgFoldersOfSomebodyElseAreNotUsed)
 TEST_F(PrivateFolders, SettingsAreNeverWrittenThroughALinkOfSomebodyElse)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
-    const QString victim = At("home/victim.txt");
-    QFile file(victim);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("precious\n");
-    file.close();
-    const QString ini = At("bin/Kestrix.ini");
-    ASSERT_TRUE(QFile::link(victim, ini));
-    ASSERT_EQ(::lchown(Native(ini).c_str(), kNobodyId, kNobodyId), 0);
+    const std::string victim = At("home/victim.txt");
+    std::ofstream(victim) << "precious\n";
+    const std::string ini = At("bin/Kestrix.ini");
+    ASSERT_EQ(::symlink(victim.c_str(), ini.c_str()), 0);
+    ASSERT_EQ(::lchown(ini.c_str(), kNobodyId, kNobodyId), 0);
 
     EXPECT_FALSE(Settings(ini).setEnglish(true));
-    QFile check(victim);
+    QFile check(QString::fromStdString(victim));
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), "precious\n");
 
     // A link of the user's own is followed, as before.
-    ASSERT_EQ(::lchown(Native(ini).c_str(), 0, 0), 0);
+    ASSERT_EQ(::lchown(ini.c_str(), 0, 0), 0);
     EXPECT_TRUE(Settings(ini).setEnglish(true));
     EXPECT_TRUE(Settings(victim).english());
 }

@@ -90,7 +90,7 @@ TEST(SettingsShared, BigFileIsReadOncePerStart)
     WriteBytes(ini, text);
     const ChildOutcome outcome = RunInChild([&ini, size = text.size()] {
         const long long before = BytesRead();
-        const Settings settings(QString::fromStdString(ini));
+        const Settings settings(ini);
         bool right = settings.english() && settings.intervalTime() == 500;
         for (const SettingRow& row : kSettingRows) (void)settings.text(row.key);
         for (int i = 0; i < 10; ++i) right = right && settings.english();

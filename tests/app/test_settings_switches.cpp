@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/switches.h"
+#include "ui/native_name.h"
 
 namespace {
 
@@ -176,8 +177,8 @@ TEST(Switches, BadLongOptionLeavesTheRestParsed)
 
 TEST(Switches, QStringListForm)
 {
-    Switches s = ParseSwitches(QStringList{"/usr/bin/Kestrix", "-p2", "/f5", "--cpu-dump",
-                                           QString::fromUtf8("/dumps/größe.txt")},
+    Switches s = ParseSwitches(ui::NativeArguments({"/usr/bin/Kestrix", "-p2", "/f5", "--cpu-dump",
+                                                    QString::fromUtf8("/dumps/größe.txt")}),
                                2);
     EXPECT_EQ(s.cpuIndex, 1);
     EXPECT_EQ(s.fid, 5);

@@ -182,7 +182,7 @@ TEST_F(AboutBox, PanelColoursFromTheSettings)
     for (const AboutColors& c : kAboutColors) {
         SCOPED_TRACE(c.name);
         SetUp();
-        Settings settings(m_main->settingsPath());
+        Settings settings(m_main->settingsPath().toStdString());
         if (c.grid) settings.setText(SettingKey::LcdGrid, c.grid);
         if (c.on) settings.setText(SettingKey::LcdOn, c.on);
         if (c.off) settings.setText(SettingKey::LcdOff, c.off);

@@ -81,7 +81,7 @@ protected:
     }
 
     FakeClock& clock() { return m_main->replay().clock(); }
-    Settings settings() const { return Settings(m_main->settingsPath()); }
+    Settings settings() const { return Settings(m_main->settingsPath().toStdString()); }
     std::string text() const { return m_rtc->panel()->Text(); }
     QWidget* mainWindow() { return m_main->mainWindow(); }
 

@@ -66,7 +66,7 @@ public:
         QDir root(dir_.path());
         for (const char* sub : {"bin", "home", "config", "cache"}) root.mkpath(sub);
         for (const char* sub : extraDirs) root.mkpath(sub);
-        EXPECT_TRUE(MakePrivateDir(runtimeDir()));
+        EXPECT_TRUE(MakePrivateDir(QFile::encodeName(runtimeDir()).toStdString()));
         const QString built = QStringLiteral(KESTRIX_BIN_DIR);
         EXPECT_TRUE(QFile::copy(built + "/Kestrix", program()));
         QFile::setPermissions(program(), QFile::permissions(built + "/Kestrix"));

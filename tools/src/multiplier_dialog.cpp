@@ -112,8 +112,10 @@ void CMultiplierDialog::FillLists()
     if (e == nullptr) return;
     const int maxFid = EngineInteger(*e, SI_FID_MAX);
     const int maxVid = EngineInteger(*e, SI_VID_MAX);
-    const QString maxMultiplier = QStringLiteral("x") + EngineText(*e, SI_MULTIPLIER_MAX_TEXT);
-    const QString maxVoltage = EngineText(*e, SI_VOLTAGE_MAX_TEXT) + QStringLiteral("V");
+    const QString maxMultiplier =
+        QStringLiteral("x") + QString::fromLocal8Bit(EngineText(*e, SI_MULTIPLIER_MAX_TEXT));
+    const QString maxVoltage =
+        QString::fromLocal8Bit(EngineText(*e, SI_VOLTAGE_MAX_TEXT)) + QStringLiteral("V");
     for (int fid = 0; fid < multipliers->count(); ++fid) {
         if (FidAllowed(m_kind, fid, maxFid)) continue;
         DisableEntry(multipliers, fid,
@@ -173,12 +175,12 @@ void CMultiplierDialog::ShowValues()
 {
     if (SysInfo* e = engine()) {
         RefreshFidVid(*e);
-        m_curMultiplier = EngineText(*e, SI_MULTIPLIER_CURRENT_TEXT);
-        m_startMultiplier = EngineText(*e, SI_MULTIPLIER_START_TEXT);
-        m_maxMultiplier = EngineText(*e, SI_MULTIPLIER_MAX_TEXT);
-        m_curVoltage = EngineText(*e, SI_VOLTAGE_CURRENT_TEXT);
-        m_startVoltage = EngineText(*e, SI_VOLTAGE_START_TEXT);
-        m_maxVoltage = EngineText(*e, SI_VOLTAGE_MAX_TEXT);
+        m_curMultiplier = QString::fromLocal8Bit(EngineText(*e, SI_MULTIPLIER_CURRENT_TEXT));
+        m_startMultiplier = QString::fromLocal8Bit(EngineText(*e, SI_MULTIPLIER_START_TEXT));
+        m_maxMultiplier = QString::fromLocal8Bit(EngineText(*e, SI_MULTIPLIER_MAX_TEXT));
+        m_curVoltage = QString::fromLocal8Bit(EngineText(*e, SI_VOLTAGE_CURRENT_TEXT));
+        m_startVoltage = QString::fromLocal8Bit(EngineText(*e, SI_VOLTAGE_START_TEXT));
+        m_maxVoltage = QString::fromLocal8Bit(EngineText(*e, SI_VOLTAGE_MAX_TEXT));
     }
     updateData(false);
     repaint();

@@ -29,7 +29,8 @@ bool ApplyCommandLineFidVid(SysInfo* engine, int f, int v)
 
     if (kind == kFidVidK7) {
         const bool fidStep = fidAllowed && f != curFid;
-        const double current = EngineText(e, SI_MULTIPLIER_CURRENT_TEXT).toDouble();
+        const double current =
+            QString::fromLocal8Bit(EngineText(e, SI_MULTIPLIER_CURRENT_TEXT)).toDouble();
         // A lower multiplier goes first, so the voltage drops only once the clock has.
         const bool fidFirst = fidAllowed && K7FidMultiplier(f) < current;
         if (fidFirst && fidStep) e.SetInteger(SI_FID_SET, f);

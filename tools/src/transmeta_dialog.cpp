@@ -57,7 +57,8 @@ void CTransmetaDialog::Refresh()
         engine->GetInteger(SI_LONGRUN_REFRESH, &ignored);
     }
     for (size_t i = 0; i < kValues.size(); ++i) {
-        m_texts[i] = engine ? EngineString(*engine, kValues[i].property) : QString();
+        m_texts[i] =
+            engine ? QString::fromLocal8Bit(EngineString(*engine, kValues[i].property)) : QString();
     }
     updateData(false);
 }

@@ -5,7 +5,7 @@
 
 #include <sys/types.h>
 
-#include <QString>
+#include <string>
 
 // The files the BIOS reading takes its strings from, in `folder`.
 inline constexpr const char* kBiosValueFiles[] = {
@@ -15,5 +15,5 @@ inline constexpr const char* kBiosValueFiles[] = {
 
 // What keeps strings of `folder` from the user `uid` (the effective user unless
 // given): one or more sentences, empty when every string file can be read.
-QString BiosUnreadReason(const QString& folder);
-QString BiosUnreadReason(const QString& folder, uid_t uid);
+std::string BiosUnreadReason(const std::string& folder);
+std::string BiosUnreadReason(const std::string& folder, uid_t uid);

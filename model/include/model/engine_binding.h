@@ -2,8 +2,6 @@
 // and the one engine object the main window keeps for the whole run.
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -14,9 +12,9 @@ struct CpuDump;
 // Where the library is looked for, in order: the program's folder, the library
 // folder of an installed layout beside it (<dir>/../lib), then the system's library
 // folders. Always full paths: never the current directory. A file is loaded only when
-// it passes the trust rule (LibraryDistrust).
-QStringList EngineLibraryCandidates(const QString& programDir);
-std::vector<std::string> EngineLibraryCandidatesNative(const std::string& programDir);
+// it passes the trust rule (LibraryDistrust). Paths are the bytes the system names
+// the files by.
+std::vector<std::string> EngineLibraryCandidates(const std::string& programDir);
 
 class EngineBinding {
 public:
@@ -30,9 +28,7 @@ public:
     // Loads the library, looks up CreateSysInfo and DestroySysInfo and creates the
     // engine object. False (and nothing bound) when any of it fails. With a dump, the
     // engine object is made to replay exactly that content (see DumpHandoff).
-    bool Load(const QString& programDir, const CpuDump* dump = nullptr);
-    // The same for the folder's name as bytes (a name that need not be UTF-8).
-    bool LoadNative(const std::string& programDir, const CpuDump* dump = nullptr);
+    bool Load(const std::string& programDir, const CpuDump* dump = nullptr);
     // DestroySysInfo, then the library is unloaded. False when nothing was bound.
     bool Unload();
 
@@ -40,15 +36,15 @@ public:
     bool bound() const { return m_module != nullptr; }
     Failure failure() const { return m_failure; }
     // The file that was loaded.
-    const QString& libraryPath() const { return m_libraryPath; }
+    const std::string& libraryPath() const { return m_libraryPath; }
     // Library files found but not loaded, each "<path>: <reason>".
-    const QStringList& refusals() const { return m_refusals; }
+    const std::vector<std::string>& refusals() const { return m_refusals; }
 
 private:
     void* m_module = nullptr;
     SysInfo* m_engine = nullptr;
     DestroySysInfoFn m_destroy = nullptr;
     Failure m_failure = Failure::None;
-    QString m_libraryPath;
-    QStringList m_refusals;
+    std::string m_libraryPath;
+    std::vector<std::string> m_refusals;
 };

@@ -2,19 +2,16 @@
 // the user's runtime folder. A lock left behind by a copy that crashed does not count.
 #pragma once
 
-#include <QString>
-#include <memory>
+#include <string>
 
 #include "model/program_paths.h"
-
-class QLockFile;
 
 inline constexpr char kInstanceLockName[] = "Kestrix";
 
 class InstanceLock {
 public:
     // The lock file "<folder>/Kestrix.lock".
-    explicit InstanceLock(const QString& folder);
+    explicit InstanceLock(const std::string& folder);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
@@ -23,17 +20,17 @@ public:
     // failure (no folder, no permission) lets the program run without the lock.
     bool acquire();
     // Whether this object holds the lock.
-    bool held() const;
+    bool held() const { return fd_ >= 0; }
     void release();
 
-    const QString& filePath() const { return path_; }
+    const std::string& filePath() const { return path_; }
 
 private:
-    QString path_;
-    std::unique_ptr<QLockFile> lock_;
+    std::string path_;
+    int fd_ = -1;  // the open lock file while the lock is held
 };
 
 // The folder for the lock: $XDG_RUNTIME_DIR when it is a folder private to the user,
 // otherwise the user's cache folder for the program (created private when missing).
 // Never a folder shared with other users. Empty when there is none.
-QString InstanceLockFolder(const PathEnvironment& env);
+std::string InstanceLockFolder(const PathEnvironment& env);

@@ -2,9 +2,9 @@
 // chooses in the Help menu: the help documents and the maker's web page.
 #pragma once
 
-#include <QString>
 #include <array>
 #include <cstdint>
+#include <string>
 
 // 1 Japanese, 2 English; set at start-up from the setting "Language" and by the
 // language commands.
@@ -34,8 +34,8 @@ inline constexpr std::array<HelpDocumentRow, 5> kHelpDocuments = {{
 // clang-format on
 
 // The document a help command opens in the language; empty for other commands.
-QString HelpDocumentName(int command, int language);
-// "<programDir>/<document>".
-QString HelpDocumentPath(const QString& programDir, int command, int language);
+std::string HelpDocumentName(int command, int language);
+// "<programDir>/<document>" (see DocumentPath), the folder as the system names it.
+std::string HelpDocumentPath(const std::string& programDir, int command, int language);
 // The maker's home page: without a query in Japanese, with "?lang=en" in English.
-QString MakerWebPage(int language);
+std::string MakerWebPage(int language);

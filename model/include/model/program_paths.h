@@ -3,58 +3,61 @@
 // beside itself; an installed copy uses the XDG configuration and cache folders.
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <string>
+#include <vector>
+
+// Paths are the bytes the file system names the files by (a name need not be UTF-8).
 
 // The environment the paths depend on, injectable for tests.
 struct PathEnvironment {
-    QString home;           // $HOME (or the password database's entry)
-    QString xdgConfigHome;  // $XDG_CONFIG_HOME; ignored unless absolute
-    QString xdgCacheHome;   // $XDG_CACHE_HOME; ignored unless absolute
-    QString xdgRuntimeDir;  // $XDG_RUNTIME_DIR; ignored unless absolute
+    std::string home;           // $HOME (or the password database's entry)
+    std::string xdgConfigHome;  // $XDG_CONFIG_HOME; ignored unless absolute
+    std::string xdgCacheHome;   // $XDG_CACHE_HOME; ignored unless absolute
+    std::string xdgRuntimeDir;  // $XDG_RUNTIME_DIR; ignored unless absolute
 
     static PathEnvironment FromProcess();
 
     // "$XDG_CONFIG_HOME/kestrix" or "~/.config/kestrix"; likewise for the cache.
-    QString configDir() const;
-    QString cacheDir() const;
+    std::string configDir() const;
+    std::string cacheDir() const;
 };
 
 struct ProgramPaths {
-    QString programFile;   // full path of the program file
-    QString programDir;    // its folder, without a trailing "/"
-    QString settingsPath;  // the settings file
-    QString tempDir;       // where "temp.txt" and "temp.png" go; empty: nowhere
+    std::string programFile;   // full path of the program file
+    std::string programDir;    // its folder, without a trailing "/"
+    std::string settingsPath;  // the settings file
+    std::string tempDir;       // where "temp.txt" and "temp.png" go; empty: nowhere
     // The program's folder is used for the files: the user's own, nobody else may write.
     bool programDirWritable = false;
     // Folders that were not used, with the reason ("settings are not kept: ...").
-    QStringList refusals;
+    std::vector<std::string> refusals;
 
-    QString tempTextPath() const;  // tempDir + "/temp.txt"; empty when tempDir is
-    QString tempPngPath() const;   // tempDir + "/temp.png"; empty when tempDir is
+    std::string tempTextPath() const;  // tempDir + "/temp.txt"; empty when tempDir is
+    std::string tempPngPath() const;   // tempDir + "/temp.png"; empty when tempDir is
 };
 
 // The running program's file, from /proc/self/exe; empty when it cannot be read.
-QString CurrentProgramFile();
-// The same as the bytes the system names it by (a name need not be UTF-8).
-std::string CurrentProgramFileNative();
+std::string CurrentProgramFile();
 
 // The settings file's name: the program file's name with its extension replaced by
 // ".ini", or ".ini" appended when it has none ("Kestrix" gives "Kestrix.ini").
-QString SettingsFileName(const QString& programFile);
+std::string SettingsFileName(const std::string& programFile);
+
+// The folder of `file` made absolute against the current folder, without a trailing "/"
+// (but "/" itself), with "." and ".." steps resolved by name; empty for an empty name.
+std::string AbsoluteFolderOf(const std::string& file);
 
 // Resolves the paths for `programFile`. Its folder is used only when it is the user's
-// own and nobody else may write it (or replace it), and when `nameKept` (its name
-// survives the turn into a string; not so for bytes that are not UTF-8); else the XDG
-// folders are chosen and created (private to the user) if missing, and used on the same
-// condition.
-ProgramPaths ResolveProgramPaths(const QString& programFile, const PathEnvironment& env,
+// own and nobody else may write it (or replace it), and when `nameKept` (the caller can
+// keep its name; a window that shows names as text cannot for bytes that are not
+// UTF-8); else the XDG folders are chosen and created (private to the user) if missing,
+// and used on the same condition.
+ProgramPaths ResolveProgramPaths(const std::string& programFile, const PathEnvironment& env,
                                  bool nameKept = true);
 
 // Creates `dir` and its missing parents, new ones readable by the user only.
-bool MakePrivateDir(const QString& dir);
+bool MakePrivateDir(const std::string& dir);
 
 // A help document of the program: beside the program (the build's layout), or in
 // share/kestrix of an installed copy (<prefix>/bin/../share/kestrix).
-QString DocumentPath(const QString& programDir, const QString& name);
+std::string DocumentPath(const std::string& programDir, const std::string& name);

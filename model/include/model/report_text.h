@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "model/maker.h"
 #include "model/processor_view.h"
 #include "model/report_cpuid.h"
-
-inline constexpr char kMakerName[] = "Arvelle";
-inline constexpr char kMakerWebAddress[] = "https://www.arvelle.example/";
 
 // Local date and time the report is dated with.
 struct ReportDateTime {

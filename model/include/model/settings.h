@@ -1,13 +1,15 @@
 // The settings file: the keys of section "Setting", their defaults and reading rules,
 // read and written through one small class. Nothing is cached: every getter reads the
-// file and every setter writes its one key at once.
+// file and every setter writes its one key at once. Values are the file's bytes (UTF-8
+// text; a picture path as the file system names it).
 #pragma once
 
-#include <QString>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/profile.h"
 
@@ -53,17 +55,18 @@ const SettingRow& SettingRowOf(SettingKey key);
 
 class Settings {
 public:
-    explicit Settings(QString path);
+    // `path` as the file system names the file.
+    explicit Settings(std::string path);
 
-    const QString& path() const { return path_; }
+    const std::string& path() const { return path_; }
 
     // The key's text as a buffer of `bufferSize` characters would hold it, with the
     // table's default applied.
-    QString text(SettingKey key, std::size_t bufferSize = kProfileValueSize) const;
+    std::string text(SettingKey key, std::size_t bufferSize = kProfileValueSize) const;
     // The text converted the way atoi does.
     int number(SettingKey key) const;
     // Write one key; false when the file cannot be written.
-    bool setText(SettingKey key, const QString& value);
+    bool setText(SettingKey key, std::string_view value);
     bool setNumber(SettingKey key, int value);  // "%d"
     bool clear(SettingKey key);                 // an empty value
 
@@ -76,8 +79,8 @@ public:
     bool setGray(int gray);
 
     // "BackgroundImage": a picture path or a bitmap resource name; empty means none.
-    QString backgroundImage(std::size_t bufferSize = kProfileValueSize) const;
-    bool setBackgroundImage(const QString& path);
+    std::string backgroundImage(std::size_t bufferSize = kProfileValueSize) const;
+    bool setBackgroundImage(std::string_view path);
 
     // Colours are 0x00BBGGRR values, stored as decimal text ("%d").
     // "TextColor": empty means the system's window-text colour.
@@ -106,5 +109,5 @@ public:
     bool setTopMost(bool topMost);
 
 private:
-    QString path_;
+    std::string path_;
 };

@@ -3,7 +3,6 @@
 // arguments and the processor count.
 #pragma once
 
-#include <QStringList>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +44,6 @@ struct Switches {
 // `args` is the whole argument vector, the program name first. Of the program name only
 // its file name is examined, so a folder such as "/var" or "/pkg" is not taken for a switch.
 Switches ParseSwitches(const std::vector<std::string>& args, unsigned processorCount);
-Switches ParseSwitches(const QStringList& args, unsigned processorCount);
 
 // The --help text.
 std::string SwitchUsage(std::string_view programName);
