@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kTscMsr = (1u << 4) | (1u << 5);
-
 TEST(Detect, ProcessorWithoutCpuidKeepsResetValuesButCountsProcessors)
 {
     EngineRig r(DumpText().Cpu().Cpu().str());

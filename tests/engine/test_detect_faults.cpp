@@ -125,7 +125,7 @@ FakePort EndlessPort(const char* vendor, uint32_t signature)
     std::memcpy(w, vendor, 12);
     FakePort port;
     port.onCpuid = [w0 = w[0], w1 = w[1], w2 = w[2], signature](uint32_t leaf, uint32_t subleaf,
-                                                                  CpuidRegs) -> CpuidRegs {
+                                                                CpuidRegs) -> CpuidRegs {
         switch (leaf) {
             case 0:
                 return {0x7FFFFFFF, w0, w2, w1};

@@ -74,8 +74,7 @@ std::string JoinedDetailTexts(EngineRig& r)
     return joined;
 }
 
-void ExpectCaches(EngineRig& r, const std::array<int, 4>& sizes,
-                  const std::array<int, 8>& details)
+void ExpectCaches(EngineRig& r, const std::array<int, 4>& sizes, const std::array<int, 8>& details)
 {
     EXPECT_EQ(r.Integer(SI_L1_I_CACHE), sizes[0]);
     EXPECT_EQ(r.Integer(SI_L1_D_CACHE), sizes[1]);

@@ -75,8 +75,7 @@ class ReportedCaches : public testing::TestWithParam<CacheCase> {};
 TEST_P(ReportedCaches, FromTheLeavesTheProcessorReports)
 {
     const CacheCase& c = GetParam();
-    auto r = c.file ? EngineRig::FromFile(kFixtures + c.dump)
-                    : std::make_unique<EngineRig>(c.dump);
+    auto r = c.file ? EngineRig::FromFile(kFixtures + c.dump) : std::make_unique<EngineRig>(c.dump);
     ASSERT_TRUE(r->parsed());
     r->Select(0);
     EXPECT_EQ(r->String(SI_VENDOR_NAME), c.vendorName);

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// Leaf 1 EDX: time-stamp counter (bit 4) and model-specific registers (bit 5).
+inline constexpr uint32_t kTscMsr = (1u << 4) | (1u << 5);
+
 class DumpText {
 public:
     // Starts a new `CPU N:` section.
@@ -103,8 +106,6 @@ struct Chip {
     std::vector<Register> msrs = {};
     int fidVid = 0;  // simulated controller: 7, 8, or none
     std::vector<Leaf> extraLeaves = {};
-
-    static constexpr uint32_t kTscMsr = (1u << 4) | (1u << 5);
 
     void AppendTo(DumpText& d) const
     {

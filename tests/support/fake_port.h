@@ -23,7 +23,8 @@
 
 // A CPUID leaf and sub-leaf; a leaf alone means sub-leaf 0.
 struct LeafKey {
-    LeafKey(uint32_t leafNumber, uint32_t subleafNumber = 0)  // NOLINT: implicit on purpose
+    // Implicit, so that a plain leaf number keys `leaves`.
+    LeafKey(uint32_t leafNumber, uint32_t subleafNumber = 0)
         : leaf(leafNumber), subleaf(subleafNumber)
     {
     }
@@ -79,7 +80,6 @@ public:
     std::vector<uint64_t> tscScript;
     uint64_t tscStep = 0;
     double tscScale = 1.0;
-    std::optional<bool> tscReadable;
     // The clock's time at each reading while the counter follows a clock.
     std::vector<int64_t> tscReadAtNs;
 
@@ -164,11 +164,7 @@ public:
         tsc_ += tscStep;
         return tsc_;
     }
-    bool TscReadable() override
-    {
-        if (tscReadable) return *tscReadable;
-        return behind_ ? behind_->TscReadable() : true;
-    }
+    bool TscReadable() override { return behind_ ? behind_->TscReadable() : true; }
 
     bool SetThreadAffinity(uint32_t mask, SavedAffinity* previous) override
     {
@@ -177,9 +173,8 @@ public:
         bool pinned = false;
         if (behind_) {
             pinned = behind_->SetThreadAffinity(mask, &saved);
-        } else if (pinning == Pinning::kAnyMask ||
-                   (pinning == Pinning::kWithinCount && mask != 0 &&
-                    std::countr_zero(mask) < ProcessorCount())) {
+        } else if (pinning == Pinning::kAnyMask || (pinning == Pinning::kWithinCount && mask != 0 &&
+                                                    std::countr_zero(mask) < ProcessorCount())) {
             saved.words = {pinnedMask_};
             saved.valid = true;
             pinned = true;
@@ -205,10 +200,7 @@ public:
         if (processorCount) return *processorCount;
         return behind_ ? behind_->ProcessorCount() : 1;
     }
-    int ProcessorArchitecture() override
-    {
-        return behind_ ? behind_->ProcessorArchitecture() : 0;
-    }
+    int ProcessorArchitecture() override { return behind_ ? behind_->ProcessorArchitecture() : 0; }
     int ProcessorLevel() override
     {
         if (processorLevel) return *processorLevel;

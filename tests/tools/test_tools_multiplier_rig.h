@@ -20,8 +20,6 @@ namespace multiplier_test {
 constexpr uint32_t kControl = 0xC0010041;
 constexpr uint32_t kStatus = 0xC0010042;
 
-// Leaf 1 EDX: time-stamp counter and model-specific registers.
-constexpr uint32_t kTscMsr = (1u << 4) | (1u << 5);
 // Leaf 0x80000007 EDX: FID control (bit 1) and VID control (bit 2).
 constexpr uint32_t kFidVidControl = (1u << 1) | (1u << 2);
 
