@@ -1,5 +1,5 @@
 // Time per identification from a dump: a whole detection (without the clock
-// window, which replayed dumps without a counter rate skip by a fake clock) and
+// window, which replayed dumps without a counter rate skip by a stepping clock) and
 // the reading of every property, as the program does after a select request.
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,25 @@ std::vector<fs::path> Dumps()
     return out;
 }
 
-// A clock whose busy loops end at once: every reading moves time by 100 ms.
+// The timers of a timed identification: every reading moves time on by 100 ms, so
+// the detection's waits end at once and only the work itself is timed.
+class BenchStepClock final : public Clock {
+public:
+    uint32_t TickCount() override { return static_cast<uint32_t>(Step() / 1000000); }
+    int64_t PerformanceCounter() override { return Step(); }
+    int64_t PerformanceFrequency() override { return 1000000000; }
+    void Yield() override {}
+
+private:
+    int64_t Step()
+    {
+        const int64_t now = nowNs_;
+        nowNs_ += 100000000;
+        return now;
+    }
+    int64_t nowNs_ = 0;
+};
+
 void Identify(benchmark::State& state, const fs::path& file)
 {
     CpuDump dump;
@@ -37,7 +55,7 @@ void Identify(benchmark::State& state, const fs::path& file)
         state.SkipWithError(error.Text().c_str());
         return;
     }
-    FakeClock clock(100000000);
+    BenchStepClock clock;
     ReplayProcessorPort port(dump, clock);
     DriverState driver;
     Engine engine(port, clock, driver);

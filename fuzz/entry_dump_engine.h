@@ -23,6 +23,25 @@
 #include "platform/replay_port.h"
 
 // Every id a caller may ask, plus a few just outside the ranges.
+// The fuzzed detection's timers: every reading moves time on by 1 ms, so the
+// measurement's waits end after a few hundred readings and never on the host's time.
+class FuzzStepClock final : public Clock {
+public:
+    uint32_t TickCount() override { return static_cast<uint32_t>(Step() / 1000000); }
+    int64_t PerformanceCounter() override { return Step(); }
+    int64_t PerformanceFrequency() override { return 1000000000; }
+    void Yield() override {}
+
+private:
+    int64_t Step()
+    {
+        const int64_t now = nowNs_;
+        nowNs_ += 1000000;
+        return now;
+    }
+    int64_t nowNs_ = 0;
+};
+
 inline std::vector<uint32_t> FuzzEngineIds()
 {
 #define FUZZ_ENGINE_ID(symbol, value) value,
@@ -116,7 +135,7 @@ inline std::string FuzzDumpEngine(const uint8_t* data, std::size_t size)
         const int fid = static_cast<int>(sum % 40) - 4;
         const int vid = static_cast<int>((sum / 40) % 40) - 4;
 
-        FakeClock clock(1000000);
+        FuzzStepClock clock;
         DriverState driver;
         ReplayProcessorPort port(std::move(dump), clock);
         Engine engine(port, clock, driver);

@@ -5,7 +5,7 @@
 #include <QFile>
 
 #include "main_dialog.h"
-#include "test_app_rig.h"
+#include "support/program_rig.h"
 #include "ui/message_box.h"
 
 namespace {

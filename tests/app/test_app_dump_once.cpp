@@ -14,7 +14,7 @@
 #include "main_app.h"
 #include "main_dialog.h"
 #include "platform/cpu_dump.h"
-#include "test_app_rig.h"
+#include "support/program_rig.h"
 #include "ui/message_box.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "main_dialog.h"
 #include "support/fault_files.h"
 #include "support/program_process.h"
-#include "test_app_rig.h"
+#include "support/program_rig.h"
 #include "ui/message_box.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "model/program_paths.h"
 #include "support/fault_files.h"
 #include "support/program_process.h"
-#include "test_app_rig.h"
+#include "support/program_rig.h"
 
 namespace {
 

@@ -105,7 +105,7 @@
 #include <vector>
 
 #include "main_dialog.h"
-#include "test_app_rig.h"
+#include "support/program_rig.h"
 
 namespace {
 

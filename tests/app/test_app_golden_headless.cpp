@@ -37,7 +37,7 @@
 #include "model/program_paths.h"
 #include "model/report_text.h"
 #include "support/program_process.h"
-#include "test_app_rig.h"
+#include "support/program_rig.h"
 
 namespace {
 

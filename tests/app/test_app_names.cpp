@@ -6,7 +6,7 @@
 
 #include "main_dialog.h"
 #include "support/dump_text.h"
-#include "test_app_rig.h"
+#include "support/program_rig.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "main_dialog.h"
-#include "test_app_rig.h"
+#include "support/program_rig.h"
 #include "ui/desktop_open.h"
 #include "ui/message_box.h"
 

@@ -13,7 +13,7 @@
 
 #include "main_dialog.h"
 #include "support/fault_files.h"
-#include "test_app_rig.h"
+#include "support/program_rig.h"
 #include "ui/message_box.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "model/instance_lock.h"
 #include "model/program_paths.h"
 #include "support/program_process.h"
-#include "test_app_rig.h"
+#include "support/program_rig.h"
 
 namespace {
 

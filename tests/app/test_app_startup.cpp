@@ -17,7 +17,7 @@
 #include <string>
 
 #include "main_dialog.h"
-#include "test_app_rig.h"
+#include "support/program_rig.h"
 #include "ui/controls.h"
 #include "ui/menu.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "main_dialog.h"
-#include "test_app_rig.h"
+#include "support/program_rig.h"
 #include "ui/controls.h"
 #include "ui/menu.h"
 

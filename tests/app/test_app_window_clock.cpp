@@ -20,7 +20,7 @@
 #include "main_dialog.h"
 #include "display/rtc_dialog.h"
 #include "display/rtc_meter.h"
-#include "test_app_rig.h"
+#include "support/program_rig.h"
 #include "ui/menu.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "main_dialog.h"
-#include "test_app_rig.h"
+#include "support/program_rig.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/processor_port.h"
 #include "model/report_cpuid.h"
+#include "support/fake_port.h"
 
 namespace {
 
@@ -154,50 +154,27 @@ TEST(ReportCpuid, EveryLeafIsAskedWithSubleafZero)
 }
 
 // A port with two standard leaves and no extended ones.
-class TwoLeafPort final : public ProcessorPort {
-public:
-    explicit TwoLeafPort(bool hasCpuid) : hasCpuid_(hasCpuid) {}
-    bool HasCpuidInstruction() override { return hasCpuid_; }
-    CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) override
-    {
-        if (subleaf != 0) ++nonZeroSubleaves;
-        if (leaf == 0) return {1, 0x756E6547, 0x6C65746E, 0x49656E69};
-        if (leaf == 1) return {0x00000673, 0, 0, 0x0383FBFF};
-        return {};
-    }
-    uint64_t ReadTsc() override { return 0; }
-    bool SetThreadAffinity(uint32_t, SavedAffinity*) override
-    {
-        ++pinned;
-        return false;
-    }
-    void RestoreThreadAffinity(const SavedAffinity&) override {}
-    int ProcessorCount() override { return 1; }
-    int ProcessorArchitecture() override { return 0; }
-    int ProcessorLevel() override { return 6; }
-    bool OpenMsrDevice() override { return false; }
-    void CloseMsrDevice() override {}
-    bool ReadMsr(uint32_t, uint64_t*) override { return false; }
-    bool WriteMsr(uint32_t, uint64_t) override { return false; }
-
-    int nonZeroSubleaves = 0;
-    int pinned = 0;
-
-private:
-    bool hasCpuid_;
-};
+FakePort TwoLeafPort(bool hasCpuid)
+{
+    FakePort port;
+    port.hasCpuid = hasCpuid;
+    port.leaves[0] = {1, 0x756E6547, 0x6C65746E, 0x49656E69};
+    port.leaves[1] = {0x00000673, 0, 0, 0x0383FBFF};
+    port.msrOpens = false;
+    return port;
+}
 
 TEST(ReportCpuid, SourceOverAPortRunsUnpinnedOnSubleafZero)
 {
-    TwoLeafPort port(true);
+    FakePort port = TwoLeafPort(true);
     const std::string expected = kHeader +
                                  "       00000000 : 00000001 756E6547 6C65746E 49656E69\n"
                                  "       00000001 : 00000673 00000000 00000000 0383FBFF\n";
     EXPECT_EQ(Dump(ReportCpuidFromPort(port)), expected);
-    EXPECT_EQ(port.nonZeroSubleaves, 0);
-    EXPECT_EQ(port.pinned, 0);
+    EXPECT_EQ(port.CallsWithNonZeroSubleaf(), 0);
+    EXPECT_EQ(port.pinAttempts, 0);
 
-    TwoLeafPort without(false);
+    FakePort without = TwoLeafPort(false);
     EXPECT_EQ(Dump(ReportCpuidFromPort(without)), kHeader);
 }
 

@@ -14,88 +14,31 @@
 #include "clock.h"
 #include "cpu_context.h"
 #include "engine_env.h"
-#include "platform/clock.h"
-#include "platform/processor_port.h"
-#include "support/replay_engine.h"
+#include "support/engine_rig.h"
+#include "support/fake_clock.h"
+#include "support/fake_port.h"
 
 namespace {
 
-// A port that only has a time-stamp counter: scripted values in order, or (when a
-// clock and a rate are given) the clock's time times the rate.
-class TscPort final : public ProcessorPort {
-public:
-    explicit TscPort(std::vector<uint64_t> script) : script_(std::move(script)) {}
-    TscPort(FakeClock& clock, uint64_t ticksPerNs) : clock_(&clock), ticksPerNs_(ticksPerNs) {}
+// A port that only has a time-stamp counter: scripted values in order.
+FakePort TscPort(std::vector<uint64_t> script)
+{
+    FakePort port;
+    port.msrOpens = false;
+    port.tscScript = std::move(script);
+    return port;
+}
 
-    uint64_t ReadTsc() override
-    {
-        if (clock_) {
-            readAtNs_.push_back(clock_->NowNs());
-            return static_cast<uint64_t>(clock_->NowNs()) * ticksPerNs_;
-        }
-        return next_ < script_.size() ? script_[next_++] : 0;
-    }
-    const std::vector<int64_t>& readAtNs() const { return readAtNs_; }
-    size_t readsLeft() const { return script_.size() - next_; }
-
-    bool HasCpuidInstruction() override { return true; }
-    CpuidRegs Cpuid(uint32_t, uint32_t) override { return {}; }
-    bool SetThreadAffinity(uint32_t, SavedAffinity*) override { return false; }
-    void RestoreThreadAffinity(const SavedAffinity&) override {}
-    int ProcessorCount() override { return 1; }
-    int ProcessorArchitecture() override { return 0; }
-    int ProcessorLevel() override { return 6; }
-    bool OpenMsrDevice() override { return false; }
-    void CloseMsrDevice() override {}
-    bool ReadMsr(uint32_t, uint64_t* value) override
-    {
-        *value = 0;
-        return false;
-    }
-    bool WriteMsr(uint32_t, uint64_t) override { return false; }
-
-private:
-    std::vector<uint64_t> script_;
-    size_t next_ = 0;
-    FakeClock* clock_ = nullptr;
-    uint64_t ticksPerNs_ = 0;
-    std::vector<int64_t> readAtNs_;
-};
-
-// Timers that answer from scripts, reading by reading. Once a tick-count script
-// runs out, every further reading moves 1000 ms on, so no wait can hang.
-class ScriptedClock final : public Clock {
-public:
-    ScriptedClock(std::vector<uint32_t> ticks, std::vector<int64_t> counters, int64_t frequency)
-        : ticks_(std::move(ticks)), counters_(std::move(counters)), frequency_(frequency)
-    {
-    }
-    uint32_t TickCount() override
-    {
-        if (nextTick_ < ticks_.size()) return ticks_[nextTick_++];
-        ++overrun_;
-        return ticks_.back() + 1000u * overrun_;
-    }
-    int64_t PerformanceCounter() override
-    {
-        return nextCounter_ < counters_.size() ? counters_[nextCounter_++] : 0;
-    }
-    int64_t PerformanceFrequency() override { return frequency_; }
-    void Yield() override {}
-
-    bool AllRead() const
-    {
-        return overrun_ == 0 && nextTick_ == ticks_.size() && nextCounter_ == counters_.size();
-    }
-
-private:
-    std::vector<uint32_t> ticks_;
-    std::vector<int64_t> counters_;
-    int64_t frequency_;
-    size_t nextTick_ = 0;
-    size_t nextCounter_ = 0;
-    uint32_t overrun_ = 0;
-};
+// Timers that answer from scripts, reading by reading.
+FakeClock ScriptedClock(std::vector<uint32_t> ticks, std::vector<int64_t> counters,
+                        int64_t frequency)
+{
+    FakeClock clock;
+    clock.ScriptTicks(std::move(ticks));
+    clock.ScriptCounters(std::move(counters));
+    clock.SetFrequency(frequency);
+    return clock;
+}
 
 struct Env {
     Env(ProcessorPort& port, Clock& clock) : env{port, clock, driver} {}
@@ -164,8 +107,8 @@ TEST(MeasureClock, ScriptedTimers)
 {
     for (const MeasureCase& c : kMeasureCases) {
         SCOPED_TRACE(c.name);
-        ScriptedClock clock(c.ticks, c.counters, c.frequency);
-        TscPort port({c.tsc0, c.tsc1});
+        FakeClock clock = ScriptedClock(c.ticks, c.counters, c.frequency);
+        FakePort port = TscPort({c.tsc0, c.tsc1});
         Env e(port, clock);
         CpuContext ctx = FreshContext(0);
 
@@ -175,14 +118,14 @@ TEST(MeasureClock, ScriptedTimers)
                     std::fabs(static_cast<double>(c.hz)) * 1e-12);
         EXPECT_EQ(ctx.usedPerfCounter, c.usedPerfCounter);
         EXPECT_TRUE(clock.AllRead()) << "timer readings out of step with the script";
-        EXPECT_EQ(port.readsLeft(), 0u);
+        EXPECT_EQ(port.TscReadsLeft(), 0u);
     }
 }
 
 TEST(MeasureClock, TwoGigahertzShowsAs2000Mhz)
 {
-    ScriptedClock clock(Window(7, 507), Counter(500000000), kGHz);
-    TscPort port({100, 1000000100});
+    FakeClock clock = ScriptedClock(Window(7, 507), Counter(500000000), kGHz);
+    FakePort port = TscPort({100, 1000000100});
     Env e(port, clock);
     CpuContext ctx = FreshContext(0);
     EXPECT_EQ(Mhz(MeasureClock(ctx, e.env)), "2000.00");
@@ -191,8 +134,9 @@ TEST(MeasureClock, TwoGigahertzShowsAs2000Mhz)
 TEST(MeasureClock, PreloadWaitsUntil500msHavePassed)
 {
     // t0 = 3000; the pre-load reads 3100, 3499 (still below) and 3500; then the window.
-    ScriptedClock clock({3000, 3100, 3499, 3500, 3500, 4000, 4000}, Counter(500000000), kGHz);
-    TscPort port({0, 1000000000});
+    FakeClock clock =
+        ScriptedClock({3000, 3100, 3499, 3500, 3500, 4000, 4000}, Counter(500000000), kGHz);
+    FakePort port = TscPort({0, 1000000000});
     Env e(port, clock);
     CpuContext ctx = FreshContext(1);
 
@@ -224,7 +168,9 @@ TEST(MeasureClock, SimulatedTwoGigahertzProcessor)
         SCOPED_TRACE(c.name);
         FakeClock clock(c.stepNs);
         clock.Advance(c.startMs * 1000000);
-        TscPort port(clock, 2);  // 2 ticks per ns: 2 GHz
+        FakePort port;
+        port.msrOpens = false;
+        port.FollowClock(clock, 2);  // 2 ticks per ns: 2 GHz
         Env e(port, clock);
         CpuContext ctx = FreshContext(c.variableClock);
 
@@ -232,9 +178,9 @@ TEST(MeasureClock, SimulatedTwoGigahertzProcessor)
 
         EXPECT_NEAR(static_cast<double>(hz), 2e9, 1.0);
         EXPECT_EQ(ctx.usedPerfCounter, 1);
-        ASSERT_EQ(port.readAtNs().size(), 2u);
-        const int64_t toTsc0 = port.readAtNs()[0] - c.startMs * 1000000;
-        const int64_t window = port.readAtNs()[1] - port.readAtNs()[0];
+        ASSERT_EQ(port.tscReadAtNs.size(), 2u);
+        const int64_t toTsc0 = port.tscReadAtNs[0] - c.startMs * 1000000;
+        const int64_t window = port.tscReadAtNs[1] - port.tscReadAtNs[0];
         if (c.variableClock)
             EXPECT_GE(toTsc0, 500 * 1000000ll);
         else
@@ -247,23 +193,9 @@ TEST(MeasureClock, SimulatedTwoGigahertzProcessor)
 TEST(MeasureClock, SkewedCounterFallsBackToTickCount)
 {
     // A counter that runs at twice its stated rate times the window as 1 s.
-    class DoubleRateClock final : public Clock {
-    public:
-        uint32_t TickCount() override { return static_cast<uint32_t>(Step() / 1000000); }
-        int64_t PerformanceCounter() override { return 2 * Step(); }
-        int64_t PerformanceFrequency() override { return kGHz; }
-        void Yield() override {}
-        int64_t now = 0;
-
-    private:
-        int64_t Step()
-        {
-            const int64_t v = now;
-            now += 1000;
-            return v;
-        }
-    } clock;
-    TscPort port({0, 1000000000});
+    FakeClock clock(1000);
+    clock.SetCounterScale(2);
+    FakePort port = TscPort({0, 1000000000});
     Env e(port, clock);
     CpuContext ctx = FreshContext(0);
 
@@ -317,7 +249,7 @@ TEST(ReplayedClock, WithoutARecordedRateTheHostIsNeverMeasured)
 {
     for (const ReplayClockCase& c : kReplayClockCases) {
         SCOPED_TRACE(std::string(c.dump) + (c.rate ? " with its rate" : " without a rate"));
-        ReplayEngine r(FixtureDump(c.dump, c.rate));
+        EngineRig r(FixtureDump(c.dump, c.rate));
         r.Select(0);
         EXPECT_EQ(r.port().TscReadable(), c.rate);
         EXPECT_EQ(r.String(SI_ORG_CLOCK), c.orgClock);

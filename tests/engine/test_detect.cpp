@@ -6,15 +6,13 @@
 
 #include "corvane/sysinfo.h"
 #include "support/dump_text.h"
-#include "support/replay_engine.h"
+#include "support/engine_rig.h"
 
 namespace {
 
-constexpr uint32_t kTscMsr = (1u << 4) | (1u << 5);
-
 TEST(Detect, ProcessorWithoutCpuidKeepsResetValuesButCountsProcessors)
 {
-    ReplayEngine r(DumpText().Cpu().Cpu().str());
+    EngineRig r(DumpText().Cpu().Cpu().str());
     r.Select(0);
     EXPECT_EQ(r.ctx().cpuidSupported, 0);
     EXPECT_EQ(r.Integer(SI_FAMILY), -1);
@@ -43,7 +41,7 @@ TEST_P(SignatureFields, ExtendedFieldsDataRateAndApicId)
     DumpText d;
     d.Vendor(c.vendor, 1).Leaf(1, c.leaf1Eax, c.leaf1Ebx, 0, 0);
     d.Leaf(0x80000000, 0x80000001, 0, 0, 0).Leaf(0x80000001, c.leaf1Eax, 0, 0, 0);
-    ReplayEngine r(d.str());
+    EngineRig r(d.str());
     r.Select(0);
     EXPECT_EQ(r.Integer(SI_FAMILY_EX), c.familyEx);
     EXPECT_EQ(r.Integer(SI_MODEL_EX), c.modelEx);
@@ -71,7 +69,7 @@ TEST(Detect, AmdFamily15BrandIdFallsBackToLeaf1WhenExtendedIdIsZero)
     DumpText d;
     d.Vendor("AuthenticAMD", 1).Leaf(1, 0x00000F48, 0x00000024, 0, 0);
     d.Leaf(0x80000000, 0x80000001, 0, 0, 0).Leaf(0x80000001, 0x00000F48, 0x00000000, 0, 0);
-    ReplayEngine r(d.str());
+    EngineRig r(d.str());
     r.Select(0);
     EXPECT_EQ(r.Integer(SI_BRAND_ID), 1);
     EXPECT_EQ(r.String(SI_BRAND_ID), "01");
@@ -82,7 +80,7 @@ TEST(Detect, AmdFamily15KeepsExtendedBrandId)
     DumpText d;
     d.Vendor("AuthenticAMD", 1).Leaf(1, 0x00000F48, 0x000000E0, 0, 0);
     d.Leaf(0x80000000, 0x80000001, 0, 0, 0).Leaf(0x80000001, 0x00000F48, 0x00000B00, 0, 0);
-    ReplayEngine r(d.str());
+    EngineRig r(d.str());
     r.Select(0);
     EXPECT_EQ(r.Integer(SI_BRAND_ID), 0x0B);
     EXPECT_EQ(r.String(SI_BRAND_ID), "0B");
@@ -93,7 +91,7 @@ TEST(Detect, AmdFamily6BrandIdComesFromLeaf1)
     DumpText d;
     d.Vendor("AuthenticAMD", 1).Leaf(1, 0x00000681, 0x00000005, 0, 0);
     d.Leaf(0x80000000, 0x80000001, 0, 0, 0).Leaf(0x80000001, 0x00000781, 0x00000700, 0, 0);
-    ReplayEngine r(d.str());
+    EngineRig r(d.str());
     r.Select(0);
     EXPECT_EQ(r.Integer(SI_BRAND_ID), 5);
     EXPECT_EQ(r.String(SI_DATA_RATE_TEXT), "DDR");
@@ -111,7 +109,7 @@ TEST(Detect, LogicalCountAndHyperThreading)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ebx);
-        ReplayEngine r(DumpText().Vendor("GenuineIntel", 1).Leaf(1, 0xF29, c.ebx, 0, c.edx).str());
+        EngineRig r(DumpText().Vendor("GenuineIntel", 1).Leaf(1, 0xF29, c.ebx, 0, c.edx).str());
         r.Select(0);
         EXPECT_EQ(r.Integer(SI_LOGICAL_COUNT), c.logical);
         EXPECT_EQ(r.Integer(SI_HTT), c.htt);
@@ -123,7 +121,7 @@ TEST(Detect, BrandStringStartsAtFirstNonBlank)
     DumpText d;
     d.Vendor("GenuineIntel", 1).Leaf(1, 0xF29, 0, 0, 0);
     d.Leaf(0x80000000, 0x80000004, 0, 0, 0).Brand("      Intel(R) Pentium(R) 4 CPU 2.80GHz");
-    ReplayEngine r(d.str());
+    EngineRig r(d.str());
     r.Select(0);
     EXPECT_EQ(r.String(SI_NAME_STRING), "Intel(R) Pentium(R) 4 CPU 2.80GHz");
 }
@@ -145,7 +143,7 @@ TEST(Detect, SerialNumberNeedsLeaf3AndTheFeatureBit)
         d.Vendor("GenuineIntel", c.maxLeaf).Leaf(1, 0x686, 0, 0, c.edx);
         if (c.maxLeaf >= 2) d.Leaf(2, 0x03020101, 0, 0, 0x0C040882);
         if (c.maxLeaf >= 3) d.Leaf(3, 0, 0, 0x9ABCDEF0, 0x12345678);
-        ReplayEngine r(d.str());
+        EngineRig r(d.str());
         r.Select(0);
         EXPECT_EQ(r.Integer(SI_SERIAL_NUMBER_AVAILABLE), c.available);
         EXPECT_EQ(r.String(SI_SERIAL_NUMBER), c.text);
@@ -169,7 +167,7 @@ TEST(Detect, VendorTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        ReplayEngine r(DumpText().Vendor(c.id, 1).Leaf(1, 0x543, 0, 0, 0).str());
+        EngineRig r(DumpText().Vendor(c.id, 1).Leaf(1, 0x543, 0, 0, 0).str());
         r.Select(0);
         EXPECT_EQ(r.String(SI_VENDOR_STRING), c.id);
         EXPECT_EQ(r.Integer(SI_VENDOR_CODE), c.code);
@@ -188,7 +186,7 @@ TEST(Detect, SecondSelectLeavesNothingOfTheFirstProcessor)
     d.Cpu().Vendor("GenuineIntel", 3).Leaf(1, 0xF29, 0x00000000, 0, 1u << 18).Leaf(3, 0, 0, 1, 2);
     d.Leaf(0x80000000, 0x80000004, 0, 0, 0).Brand("Intel(R) Xeon(TM) CPU 2.80GHz");
     d.Cpu().Vendor("GenuineIntel", 1).Leaf(1, 0xF29, 0x06000000, 0, 0);
-    ReplayEngine r(d.str());
+    EngineRig r(d.str());
     r.Select(0);
     EXPECT_EQ(r.Integer(SI_APIC_ID), 0);
     EXPECT_EQ(r.Integer(SI_SERIAL_NUMBER_AVAILABLE), 1);
@@ -207,7 +205,7 @@ TEST(Detect, FeatureFlagsFromLeaf1AndExtendedLeaf)
     const uint32_t extEdx = (1u << 22) | (1u << 29) | (1u << 30) | (1u << 31);
     d.Vendor("AuthenticAMD", 1).Leaf(1, 0x681, 0, 1, edx);
     d.Leaf(0x80000000, 0x80000001, 0, 0, 0).Leaf(0x80000001, 0x781, 0, 0, extEdx);
-    ReplayEngine r(d.str());
+    EngineRig r(d.str());
     r.Select(0);
     for (uint32_t id : {SI_MMX, SI_SSE, SI_SSE2, SI_SSE3, SI_IA64, SI_MMX_EX, SI_AMD64, SI_3DNOW,
                         SI_3DNOW_EX})
@@ -221,7 +219,7 @@ TEST(Detect, IntelKeepsOnlyLongModeOfTheExtendedLeaf)
     DumpText d;
     d.Vendor("GenuineIntel", 1).Leaf(1, 0xF41, 0, 0, 0);
     d.Leaf(0x80000000, 0x80000001, 0, 0, 0).Leaf(0x80000001, 0xF41, 0, 0, (1u << 29) | (1u << 31));
-    ReplayEngine r(d.str());
+    EngineRig r(d.str());
     r.Select(0);
     EXPECT_EQ(r.Integer(SI_AMD64), 1);
     EXPECT_EQ(r.Integer(SI_3DNOW), 0);
@@ -231,7 +229,7 @@ TEST(Detect, IntelKeepsOnlyLongModeOfTheExtendedLeaf)
 
 TEST(Detect, SignatureTextAndCpuType)
 {
-    ReplayEngine r(DumpText().Vendor("GenuineIntel", 1).Leaf(1, 0x1632, 0, 0, 0).str());
+    EngineRig r(DumpText().Vendor("GenuineIntel", 1).Leaf(1, 0x1632, 0, 0, 0).str());
     r.Select(0);
     EXPECT_EQ(r.String(SI_SIGNATURE_TEXT), "632");
     EXPECT_EQ(r.Integer(SI_CPU_TYPE), 1);
@@ -257,7 +255,7 @@ TEST_P(PastTheTables, NamedFromBrandStringWithoutCodeNameOrBus)
     d.Vendor(c.vendor, 0x16).Leaf(1, c.signature, 0, 0, kTscMsr);
     d.Leaf(0x80000000, 0x80000008, 0, 0, 0).Leaf(0x80000001, c.signature, 0, 0, 1u << 29);
     d.Brand(c.brand).TscHz(3.2e9);
-    ReplayEngine r(d.str());
+    EngineRig r(d.str());
     r.Select(0);
     EXPECT_EQ(r.String(SI_FULL_NAME), c.expected);
     EXPECT_EQ(r.String(SI_NAME), c.expected);
@@ -290,7 +288,7 @@ TEST(Detect, TableProcessorsAreNotSentToTheBrandString)
     DumpText d;
     d.Vendor("GenuineIntel", 2).Leaf(1, 0x683, 0, 0, 0).Leaf(2, 0x03020101, 0, 0, 0x0C040882);
     d.Leaf(0x80000000, 0x80000004, 0, 0, 0).Brand("Custom Brand Text");
-    ReplayEngine r(d.str());
+    EngineRig r(d.str());
     r.Select(0);
     EXPECT_NE(r.String(SI_FULL_NAME), "Custom Brand Text");
     EXPECT_EQ(r.String(SI_DATA_RATE_TEXT), "SDR");
@@ -306,7 +304,7 @@ TEST(Detect, FidVidControlBitsOfLeaf80000007)
         DumpText d;
         d.Vendor("AuthenticAMD", 1).Leaf(1, 0xF48, 0, 0, 0);
         d.Leaf(0x80000000, 0x80000007, 0, 0, 0).Leaf(0x80000007, 0, 0, 0, c.edx);
-        ReplayEngine r(d.str());
+        EngineRig r(d.str());
         r.Select(0);
         EXPECT_EQ(r.ctx().fidVidControl, c.expected) << c.edx;
     }

@@ -14,48 +14,13 @@
 
 #include "corvane/sysinfo.h"
 #include "engine.h"
-#include "platform/clock.h"
 #include "platform/real_port.h"
 #include "support/dump_text.h"
-#include "support/replay_engine.h"
+#include "support/engine_rig.h"
+#include "support/fake_clock.h"
+#include "support/fake_port.h"
 
 namespace {
-
-// This machine's processor, with the register device refused so no module is loaded.
-class RealPortWithoutRegisters final : public ProcessorPort {
-public:
-    bool HasCpuidInstruction() override { return real_.HasCpuidInstruction(); }
-    CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) override { return real_.Cpuid(leaf, subleaf); }
-    uint64_t ReadTsc() override { return real_.ReadTsc(); }
-    bool SetThreadAffinity(uint32_t mask, SavedAffinity* previous) override
-    {
-        ++pinAttempts;
-        const bool pinned = real_.SetThreadAffinity(mask, previous);
-        if (pinned) ++pins;
-        return pinned;
-    }
-    void RestoreThreadAffinity(const SavedAffinity& previous) override
-    {
-        real_.RestoreThreadAffinity(previous);
-    }
-    int ProcessorCount() override { return real_.ProcessorCount(); }
-    int ProcessorArchitecture() override { return real_.ProcessorArchitecture(); }
-    int ProcessorLevel() override { return real_.ProcessorLevel(); }
-    bool OpenMsrDevice() override { return false; }
-    void CloseMsrDevice() override {}
-    bool ReadMsr(uint32_t, uint64_t* value) override
-    {
-        *value = 0;
-        return false;
-    }
-    bool WriteMsr(uint32_t, uint64_t) override { return false; }
-
-    int pinAttempts = 0;
-    int pins = 0;
-
-private:
-    RealProcessorPort real_;
-};
 
 std::vector<int> ThreadProcessors()
 {
@@ -99,7 +64,10 @@ std::string VendorOf(const CpuidRegs& leaf0)
 
 TEST(DetectFaults, ProcessorBeyondTheMachineOrOfflineIsDetectedUnpinned)
 {
-    RealPortWithoutRegisters port;
+    // This machine's processor, with the register device refused so no module is loaded.
+    RealProcessorPort real;
+    FakePort port(real);
+    port.msrOpens = false;
     FakeClock clock(1000000);
     DriverState driver;
     Engine engine(port, clock, driver);
@@ -111,11 +79,11 @@ TEST(DetectFaults, ProcessorBeyondTheMachineOrOfflineIsDetectedUnpinned)
     for (uint32_t select : selects) {
         SCOPED_TRACE(testing::Message() << "select 0x" << std::hex << select);
         const std::vector<int> before = ThreadProcessors();
-        const int pinsBefore = port.pins;
+        const int pinsBefore = port.pins();
         int out = -1;
         EXPECT_EQ(engine.GetInteger(select, &out), 0);
         EXPECT_GT(port.pinAttempts, 0);
-        EXPECT_EQ(port.pins, pinsBefore);  // nowhere to pin
+        EXPECT_EQ(port.pins(), pinsBefore);  // nowhere to pin
         EXPECT_EQ(ThreadProcessors(), before);
 
         // The values are this machine's, read where the thread runs.
@@ -134,7 +102,7 @@ TEST(DetectFaults, ReplayedProcessorBeyondTheDumpKeepsTheCurrentOne)
     DumpText d;
     d.Cpu().Vendor("GenuineIntel", 1).Leaf(1, 0x00000F29, 0x00000000, 0, 0x10);
     d.Cpu().Vendor("AuthenticAMD", 1).Leaf(1, 0x000006A0, 0x00000000, 0, 0x10);
-    ReplayEngine r(d.str());
+    EngineRig r(d.str());
     r.Select(1);
     ASSERT_EQ(r.String(SI_VENDOR_STRING), "AuthenticAMD");
     for (int cpu : {2, 31}) {
@@ -151,25 +119,18 @@ TEST(DetectFaults, ReplayedProcessorBeyondTheDumpKeepsTheCurrentOne)
 // 0x80000000 every leaf up to 0xFFFFFFFF, and every sub-leaf of the deterministic cache
 // leaves reports one more cache. The detection asks a bounded number of leaves.
 
-class EndlessPort final : public ProcessorPort {
-public:
-    EndlessPort(const char* vendor, uint32_t signature) : signature_(signature)
-    {
-        std::memcpy(vendor_, vendor, 12);
-    }
-
-    bool HasCpuidInstruction() override { return true; }
-    CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) override
-    {
-        ++calls;
-        ++callsPerLeaf[leaf];
-        uint32_t w[3];
-        std::memcpy(w, vendor_, 12);
+FakePort EndlessPort(const char* vendor, uint32_t signature)
+{
+    uint32_t w[3];
+    std::memcpy(w, vendor, 12);
+    FakePort port;
+    port.onCpuid = [w0 = w[0], w1 = w[1], w2 = w[2], signature](uint32_t leaf, uint32_t subleaf,
+                                                                CpuidRegs) -> CpuidRegs {
         switch (leaf) {
             case 0:
-                return {0x7FFFFFFF, w[0], w[2], w[1]};
+                return {0x7FFFFFFF, w0, w2, w1};
             case 1:
-                return {signature_, 0x00100800, 0x00000001, 0x178BFBFF};
+                return {signature, 0x00100800, 0x00000001, 0x178BFBFF};
             case 4:
             case 0x8000001D:
                 // A level-1 data cache of 32 KB on every sub-leaf, for ever.
@@ -177,39 +138,16 @@ public:
             case 0x80000000:
                 return {0xFFFFFFFF, 0, 0, 0};
             case 0x80000001:
-                return {signature_, 0, 0, 0x20100800};
+                return {signature, 0, 0, 0x20100800};
             default:
                 return {leaf, subleaf, ~leaf, 0};
         }
-    }
-    uint64_t ReadTsc() override { return tsc_ += 1000; }
-    bool SetThreadAffinity(uint32_t mask, SavedAffinity* previous) override
-    {
-        previous->valid = mask == 1;
-        previous->words = {1};
-        return mask == 1;
-    }
-    void RestoreThreadAffinity(const SavedAffinity&) override {}
-    int ProcessorCount() override { return 1; }
-    int ProcessorArchitecture() override { return 0; }
-    int ProcessorLevel() override { return 6; }
-    bool OpenMsrDevice() override { return false; }
-    void CloseMsrDevice() override {}
-    bool ReadMsr(uint32_t, uint64_t* value) override
-    {
-        *value = 0;
-        return false;
-    }
-    bool WriteMsr(uint32_t, uint64_t) override { return false; }
-
-    long calls = 0;
-    std::map<uint32_t, long> callsPerLeaf;
-
-private:
-    char vendor_[12];
-    uint32_t signature_;
-    uint64_t tsc_ = 0;
-};
+    };
+    port.tscStep = 1000;
+    port.pinning = FakePort::Pinning::kWithinCount;
+    port.msrOpens = false;
+    return port;
+}
 
 TEST(DetectFaults, EndlessRangesAndSubLeavesAreBounded)
 {
@@ -228,15 +166,15 @@ TEST(DetectFaults, EndlessRangesAndSubLeavesAreBounded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EndlessPort port(c.vendor, c.signature);
+        FakePort port = EndlessPort(c.vendor, c.signature);
         FakeClock clock(1000000);
         DriverState driver;
         Engine engine(port, clock, driver);
         int out = -1;
         EXPECT_EQ(engine.GetInteger(SI_SELECT_CPU, &out), 0);
         // A few dozen leaves at most, not billions.
-        EXPECT_LT(port.calls, 1000);
-        EXPECT_LE(port.callsPerLeaf[c.cacheLeaf], 64);
+        EXPECT_LT(port.CpuidCalls(), 1000);
+        EXPECT_LE(port.CpuidCalls(c.cacheLeaf), 64);
         char buffer[256] = {};
         EXPECT_EQ(engine.GetString(SI_VENDOR_STRING, buffer), 0);
         EXPECT_EQ(std::string(buffer), c.vendor);
@@ -245,9 +183,9 @@ TEST(DetectFaults, EndlessRangesAndSubLeavesAreBounded)
             EXPECT_GE(out, -1) << std::hex << id;
         }
         // Asking again runs the same bounded detection again.
-        const long first = port.calls;
+        const long first = port.CpuidCalls();
         EXPECT_EQ(engine.GetInteger(SI_SELECT_CPU, &out), 0);
-        EXPECT_EQ(port.calls, 2 * first);
+        EXPECT_EQ(port.CpuidCalls(), 2 * first);
     }
 }
 
@@ -277,7 +215,7 @@ TEST(DetectFaults, BrandStringsAreShownAsTheyAre)
         DumpText d;
         d.Vendor("GenuineIntel", 0x16).Leaf(1, 0x000106F1, 0, 0, (1u << 4) | (1u << 5));
         d.Leaf(0x80000000, 0x80000008, 0, 0, 0).Brand(c.brand).TscHz(3.2e9);
-        ReplayEngine r(d.str());
+        EngineRig r(d.str());
         r.Select(0);
         EXPECT_EQ(r.String(SI_FULL_NAME), c.fullName);
         EXPECT_EQ(r.String(SI_CPU_NAME), c.fullName.empty()
@@ -312,7 +250,7 @@ TEST(DetectFaults, ControlCharactersInProcessorTextsBecomeBlanks)
         // A family 6 Intel the old tables know (Pentium III), and one they do not.
         d.Vendor("GenuineIntel", 2).Leaf(1, 0x686, 0, 0, 1u << 4);
         d.Leaf(0x80000000, 0x80000004, 0, 0, 0).Brand(c.brand).TscHz(1e9);
-        ReplayEngine r(d.str());
+        EngineRig r(d.str());
         r.Select(0);
         EXPECT_EQ(r.String(SI_NAME_STRING), c.nameString);
         for (uint32_t id : {SI_NAME_STRING, SI_FULL_NAME, SI_NAME, SI_CPU_NAME, SI_CODE_NAME}) {
@@ -323,7 +261,7 @@ TEST(DetectFaults, ControlCharactersInProcessorTextsBecomeBlanks)
     }
     // The vendor identification as well: a vendor no table knows, with a control
     // character in it, reads with a blank there and names no vendor.
-    ReplayEngine r(DumpText().Vendor("Odd\x07Vendor\x7Fx", 1).Leaf(1, 0x543, 0, 0, 0).str());
+    EngineRig r(DumpText().Vendor("Odd\x07Vendor\x7Fx", 1).Leaf(1, 0x543, 0, 0, 0).str());
     r.Select(0);
     EXPECT_EQ(r.String(SI_VENDOR_STRING), "Odd Vendor x");
     EXPECT_EQ(r.String(SI_CPU_NAME).front(), r.String(SI_NAME).front());

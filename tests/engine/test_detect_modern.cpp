@@ -15,7 +15,7 @@
 #include "engine.h"
 #include "ratio_modern.h"
 #include "support/dump_text.h"
-#include "test_detect_ratio_rig.h"
+#include "support/engine_rig.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ class ModernCaches : public ::testing::TestWithParam<CacheCase> {};
 TEST_P(ModernCaches, SizesWaysAndLines)
 {
     const CacheCase& c = GetParam();
-    EngineRig rig(c.chip.Dump());
+    EngineRig rig(c.chip.Dump(), FakeClock::ExactRate());
     ASSERT_TRUE(rig.parsed());
     rig.Select(0);
     EXPECT_EQ(rig.Integer(SI_L1_I_CACHE), c.sizes[0]);
@@ -318,7 +318,7 @@ class ModernRatio : public ::testing::TestWithParam<RatioCase> {};
 TEST_P(ModernRatio, MultipliersAndClocksFromTheRegisters)
 {
     const RatioCase& c = GetParam();
-    EngineRig rig(c.chip.Dump());
+    EngineRig rig(c.chip.Dump(), FakeClock::ExactRate());
     ASSERT_TRUE(rig.parsed());
     rig.Select(0);
     EXPECT_EQ(RatioClass(rig), c.ratioClass);
@@ -341,8 +341,8 @@ TEST(ModernRatio, WithoutTheRegisterDeviceEverythingStaysUnknown)
     const ModernChip chip{.signature = 0x906EA,
                           .brand = "Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz",
                           .msrs = {{0xCE, 32u << 8}, {0x198, 43u << 8}}};
-    EngineRig rig(chip.Dump());
-    rig.port().openFails = true;
+    EngineRig rig(chip.Dump(), FakeClock::ExactRate());
+    rig.port().msrOpens = false;
     rig.Select(0);
     EXPECT_EQ(rig.String(SI_CODE_NAME), "Coffee Lake");
     EXPECT_EQ(rig.String(SI_CLOCK), "3200.00");
@@ -365,11 +365,11 @@ TEST(ModernRatio, RereadingTheRegistersFollowsTheCurrentPState)
                                    {0xC0010064, PState(0x890)},
                                    {0xC0010066, PState(0xC5A)}},
                           .tscHz = 3.6e9};
-    EngineRig rig(chip.Dump());
+    EngineRig rig(chip.Dump(), FakeClock::ExactRate());
     rig.Select(0);
     EXPECT_EQ(rig.String(SI_MULTIPLIER), "36.00");
     // The processor drops to P2; the refresh id decodes again.
-    ASSERT_TRUE(rig.port().inner().WriteMsr(0xC0010063, 2));
+    ASSERT_TRUE(rig.replayPort().WriteMsr(0xC0010063, 2));
     EXPECT_EQ(rig.String(SI_MULTIPLIER_REFRESH), "15.00");
     EXPECT_EQ(rig.String(SI_MULTIPLIER), "15.00");
     EXPECT_EQ(rig.String(SI_ORG_MULTIPLIER), "36.00");
@@ -421,7 +421,7 @@ TEST(ModernDetection, CodeNameSplitFromTheFullName)
 {
     const ModernChip chip{.signature = 0x1067A,
                           .brand = "Intel(R) Core(TM)2 Quad CPU    Q9650  @ 3.00GHz"};
-    EngineRig rig(chip.Dump());
+    EngineRig rig(chip.Dump(), FakeClock::ExactRate());
     rig.Select(0);
     EXPECT_EQ(rig.String(SI_FULL_NAME), "Core2 Quad Q9650 (Yorkfield)");
     EXPECT_EQ(rig.String(SI_NAME), "Core2 Quad Q9650");
@@ -438,7 +438,7 @@ TEST(ModernDetection, SignatureWithoutRowKeepsTheBrandNameAlone)
 {
     // Intel model 0x1F was never sold; nothing in the table knows it.
     const ModernChip chip{.signature = 0x106F1, .brand = "Intel(R) Core(TM) i7 CPU @ 2.00GHz"};
-    EngineRig rig(chip.Dump());
+    EngineRig rig(chip.Dump(), FakeClock::ExactRate());
     rig.Select(0);
     EXPECT_EQ(rig.String(SI_FULL_NAME), "Core i7");
     EXPECT_EQ(rig.String(SI_NAME), "Core i7");
@@ -454,7 +454,7 @@ TEST(ModernDetection, BrandWithParenthesisStillSplitsOnTheCodeName)
     // CleanBrandString leaves "(ES)": the name stops before it, the code name is whole.
     const ModernChip chip{.signature = 0x306C3,
                           .brand = "Intel(R) Core(TM) i7-4770 (ES) CPU @ 3.40GHz"};
-    EngineRig rig(chip.Dump());
+    EngineRig rig(chip.Dump(), FakeClock::ExactRate());
     rig.Select(0);
     EXPECT_EQ(rig.String(SI_NAME), "Core i7-4770");
     EXPECT_EQ(rig.String(SI_CODE_NAME), "Haswell");

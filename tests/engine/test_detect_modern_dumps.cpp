@@ -13,7 +13,7 @@
 #include "corvane/sysinfo.h"
 #include "naming.h"
 #include "naming_modern.h"
-#include "support/replay_engine.h"
+#include "support/engine_rig.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ const Before kBefore[] = {
 };
 // clang-format on
 
-std::string JoinedDetailTexts(ReplayEngine& r)
+std::string JoinedDetailTexts(EngineRig& r)
 {
     std::string joined;
     for (uint32_t i = 0; i < 8; ++i) {
@@ -74,8 +74,7 @@ std::string JoinedDetailTexts(ReplayEngine& r)
     return joined;
 }
 
-void ExpectCaches(ReplayEngine& r, const std::array<int, 4>& sizes,
-                  const std::array<int, 8>& details)
+void ExpectCaches(EngineRig& r, const std::array<int, 4>& sizes, const std::array<int, 8>& details)
 {
     EXPECT_EQ(r.Integer(SI_L1_I_CACHE), sizes[0]);
     EXPECT_EQ(r.Integer(SI_L1_D_CACHE), sizes[1]);
@@ -94,7 +93,7 @@ TEST(ModernDumps, ProcessorsOfTheOldTablesAreUnchanged)
             ADD_FAILURE() << "missing dump " << file;
             continue;
         }
-        auto r = ReplayEngine::FromFile(file.string());
+        auto r = EngineRig::FromFile(file.string());
         r->Select(0);
         ASSERT_FALSE(IsPastNamingTables(r->ctx()));
         EXPECT_EQ(r->String(SI_FULL_NAME), b.fullName);
@@ -119,7 +118,7 @@ TEST(ModernDumps, NoOldProcessorTakesTheNewPaths)
     int old = 0;
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
-        auto r = ReplayEngine::FromFile(file.string());
+        auto r = EngineRig::FromFile(file.string());
         ASSERT_TRUE(r->parsed());
         for (int cpu = 0; cpu < r->port().ProcessorCount() && cpu < 32; ++cpu) {
             r->Select(cpu);
@@ -171,7 +170,7 @@ TEST(ModernDumps, CurrentProcessorsAsTheCpuidToolReportsThem)
             ADD_FAILURE() << "missing dump " << file;
             continue;
         }
-        auto r = ReplayEngine::FromFile(file.string());
+        auto r = EngineRig::FromFile(file.string());
         ASSERT_GT(r->port().ProcessorCount(), 1);
         for (int cpu = 0; cpu < r->port().ProcessorCount() && cpu < 32; ++cpu) {
             SCOPED_TRACE(cpu);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "corvane/sysinfo.h"
-#include "test_detect_ratio_rig.h"
+#include "support/dump_text.h"
+#include "support/engine_rig.h"
+#include "support/register_words.h"
 
 namespace {
 
@@ -53,13 +55,6 @@ constexpr uint32_t L2Ecx(uint32_t kb) { return kb << 16 | 0x8140; }
 // VIA C3 from model 7 on: 64 KB in bits 31-24.
 constexpr uint32_t kViaL2Ecx = 0x40004120;
 
-// The power-on configuration register 0x2A: ratio code in bits 25-22, its
-// extension in bit 27, bus code in bits 19-18.
-constexpr uint32_t PowerOn(uint32_t code, uint32_t bus, bool extended = false)
-{
-    return code << 22 | bus << 18 | (extended ? 1u << 27 : 0u);
-}
-
 constexpr uint32_t kFidVidBits = 0x6;  // leaf 0x80000007 EDX bits 1 and 2
 
 // Expected values are worked out by hand from the decoding rules: the table entry
@@ -72,7 +67,7 @@ const std::vector<LineCase>& Cases()
     // Intel P6 (class 1): P6 table, bus code from the register, Slot 1 half-speed L2.
     {"PentiumIIIKatmaiOverclockedTenPercent",
      {.signature = 0x672, .leaf2Eax = kP6Leaf2Eax, .leaf2Edx = P6Leaf2Edx(0x43), .tscHz = 605e6,
-      .msrs = {{0x2A, RegisterWords(PowerOn(4, 2), 0x3)}}},
+      .msrs = {{0x2A, Words(PowerOn(4, 2), 0x3)}}},
      {"Pentium III (Katmai)", "Pentium III", "Katmai", "Intel Pentium III", "Slot 1", "0.25",
       {"605.00", "110.00", "110.00", "5.50", "550.00", "100.00", "100.00", "0.50", "10.00", "5.50"},
       "1/2", {PowerOn(4, 2), 0x3, 0, 0}}},
@@ -86,13 +81,13 @@ const std::vector<LineCase>& Cases()
     // decides the name only on the second naming pass.
     {"PentiumIIICoppermine",
      {.signature = 0x686, .leaf1Ebx = 0x02, .leaf2Eax = kP6Leaf2Eax, .leaf2Edx = P6Leaf2Edx(0x82),
-      .tscHz = 933e6, .msrs = {{0x2A, PowerOn(9, 1)}, {0x17, RegisterWords(0x1F00, 4u << 18)}}},
+      .tscHz = 933e6, .msrs = {{0x2A, PowerOn(9, 1)}, {0x17, Words(0x1F00, 4u << 18)}}},
      {"Pentium III (Coppermine)", "Pentium III", "Coppermine", "Intel Pentium III", "Socket 370", "0.18",
       {"933.00", "133.29", "133.29", "7.00", "933.33", "133.33", "133.33", "1.00", "-0.04", "7.00"},
       "Full", {PowerOn(9, 1), 0, 0x1F00, 4u << 18}}},
     {"MobilePentiumIIICoppermineFromOddPlatformId",
      {.signature = 0x686, .leaf1Ebx = 0x02, .leaf2Eax = kP6Leaf2Eax, .leaf2Edx = P6Leaf2Edx(0x82),
-      .tscHz = 933e6, .msrs = {{0x2A, PowerOn(9, 1)}, {0x17, RegisterWords(0, 1u << 18)}}},
+      .tscHz = 933e6, .msrs = {{0x2A, PowerOn(9, 1)}, {0x17, Words(0, 1u << 18)}}},
      {"Mobile Pentium III (Coppermine)", "Mobile Pentium III", "Coppermine", "Intel Mobile Pentium III",
       "Mobile Module", "0.18",
       {"933.00", "133.29", "133.29", "7.00", "933.33", "133.33", "133.33", "1.00", "-0.04", "7.00"},
@@ -108,7 +103,7 @@ const std::vector<LineCase>& Cases()
     // into the second pair but not used.
     {"Pentium4Willamette",
      {.signature = 0xF12, .leaf1Ebx = 0x08, .leaf2Eax = kP4Leaf2Eax, .leaf2Edx = P4Leaf2Edx(0x7A),
-      .tscHz = 1795.5e6, .msrs = {{0x2A, 0x200}, {0x2C, RegisterWords(0x12000000, 0x5)}}},
+      .tscHz = 1795.5e6, .msrs = {{0x2A, 0x200}, {0x2C, Words(0x12000000, 0x5)}}},
      {"Pentium 4 (Willamette)", "Pentium 4", "Willamette", "Intel Pentium 4", "Socket 478", "0.18",
       {"1795.50", "99.75", "399.00", "18.00", "1800.00", "100.00", "400.00", "1.00", "-0.25", "18.00"},
       "Full", {0x200, 0, 0x12000000, 0x5}}},
@@ -134,7 +129,7 @@ const std::vector<LineCase>& Cases()
     {"PentiumMBanias",
      {.signature = 0x695, .leaf2Eax = kPmLeaf2Eax, .leaf2Edx = PmLeaf2Edx(0x7C),
       .maxExtLeaf = 0x80000004, .brand = "Intel(R) Pentium(R) M processor 1.60GHz", .tscHz = 1596e6,
-      .msrs = {{0x2A, PowerOn(16, 0)}, {0x17, RegisterWords(0, 0x00120000)}}},
+      .msrs = {{0x2A, PowerOn(16, 0)}, {0x17, Words(0, 0x00120000)}}},
      {"Pentium M (Banias)", "Pentium M", "Banias", "Intel Pentium M", "Mobile Module", "0.13",
       {"1596.00", "99.75", "399.00", "16.00", "1600.00", "100.00", "400.00", "1.00", "-0.25", "16.00"},
       "Full", {PowerOn(16, 0), 0, 0, 0x00120000}}},
@@ -184,7 +179,7 @@ const std::vector<LineCase>& Cases()
     {"MobileAthlonXPMThoroughbred",
      {.vendor = "AuthenticAMD", .signature = 0x681, .maxExtLeaf = 0x80000007, .l2Ecx = L2Ecx(256),
       .powerEdx = kFidVidBits, .brand = "mobile AMD Athlon(tm) XP-M 2000+", .tscHz = 900e6,
-      .msrs = {{0xC0010015, 0x0A000010}, {0xC0010042, RegisterWords(0x00130C0C, 0x00090C0C)}},
+      .msrs = {{0xC0010015, 0x0A000010}, {0xC0010042, Words(0x00130C0C, 0x00090C0C)}},
       .fidVid = 7},
      {"Mobile Athlon XP-M (Thoroughbred)", "Mobile Athlon XP-M", "Thoroughbred",
       "AMD Mobile Athlon XP-M", "Socket A", "0.13",
@@ -200,7 +195,7 @@ const std::vector<LineCase>& Cases()
     {"Athlon64WithFidVidControl",
      {.vendor = "AuthenticAMD", .signature = 0xF48, .maxExtLeaf = 0x80000008, .ext1Ebx = 0x100,
       .l2Ecx = L2Ecx(1024), .powerEdx = kFidVidBits, .tscHz = 1791e6,
-      .msrs = {{0xC0010015, 0x0A000000}, {0xC0010042, RegisterWords(0x000A0A0A, 0x00020202)}},
+      .msrs = {{0xC0010015, 0x0A000000}, {0xC0010042, Words(0x000A0A0A, 0x00020202)}},
       .fidVid = 8},
      {"Athlon 64 (ClawHammer)", "Athlon 64", "ClawHammer", "AMD Athlon 64", "Socket 754", "0.13",
       {"1791.00", "199.00", "0.00", "9.00", "1800.00", "200.00", "0.00", "1.00", "-0.50", "9.00"},
@@ -270,7 +265,7 @@ class ProcessorLine : public ::testing::TestWithParam<LineCase> {};
 TEST_P(ProcessorLine, DetectionThroughTheInterface)
 {
     const LineCase& c = GetParam();
-    EngineRig rig(c.chip.Dump());
+    EngineRig rig(c.chip.Dump(), FakeClock::ExactRate());
     ASSERT_TRUE(rig.parsed());
     rig.Select(0);
     const Expected& e = c.expected;
@@ -309,7 +304,7 @@ TEST(DetectRatio, ProcessorWithoutTimeStampCounterOrRegistersKeepsClocksUnknown)
     DumpText d;
     d.Vendor("GenuineIntel", 2).Leaf(1, 0x686, 0, 0, 0).Leaf(2, kP6Leaf2Eax, 0, 0, P6Leaf2Edx(0x82));
     d.Msr(0x2A, PowerOn(9, 1)).TscHz(933e6);
-    EngineRig rig(d.str());
+    EngineRig rig(d.str(), FakeClock::ExactRate());
     rig.Select(0);
     EXPECT_EQ(rig.String(SI_FULL_NAME), "Pentium III (Coppermine)");
     for (uint32_t id = SI_CLOCK; id <= SI_ORG_MULTIPLIER; ++id) {

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "corvane/sysinfo.h"
-#include "test_detect_ratio_rig.h"
+#include "support/dump_text.h"
+#include "support/engine_rig.h"
+#include "support/register_words.h"
 
 namespace {
-
-constexpr uint32_t PowerOn(uint32_t code, uint32_t bus) { return code << 22 | bus << 18; }
 
 // Pentium M 1.60GHz running at 16 x 99.75 MHz.
 Chip Banias()
@@ -32,12 +32,12 @@ Chip MobileCoppermine()
             .leaf2Eax = 0x03020101,
             .leaf2Edx = 0x0C040882,
             .tscHz = 933e6,
-            .msrs = {{0x2A, PowerOn(9, 1)}, {0x17, RegisterWords(0, 1u << 18)}}};
+            .msrs = {{0x2A, PowerOn(9, 1)}, {0x17, Words(0, 1u << 18)}}};
 }
 
 TEST(ClockRefresh, SpeedStepDownShowsOnlyAfterTheRefreshIds)
 {
-    EngineRig rig(Banias().Dump());
+    EngineRig rig(Banias().Dump(), FakeClock::ExactRate());
     rig.Select(0);
     ASSERT_EQ(rig.String(SI_CLOCK), "1596.00");
     ASSERT_EQ(rig.String(SI_MULTIPLIER), "16.00");
@@ -79,7 +79,7 @@ TEST(ClockRefresh, WithoutTimeStampCounterKeepsTheClockButDecodesAgain)
     DumpText d;
     d.Vendor("GenuineIntel", 2).Leaf(1, 0x686, 0x02, 0, 1u << 5);  // registers, no counter
     d.Leaf(2, 0x03020101, 0, 0, 0x0C040882).Msr(0x2A, PowerOn(9, 1)).TscHz(933e6);
-    EngineRig rig(d.str());
+    EngineRig rig(d.str(), FakeClock::ExactRate());
     rig.Select(0);
     EXPECT_EQ(rig.String(SI_CLOCK), "-1.00");
     EXPECT_EQ(rig.String(SI_MULTIPLIER), "7.00");
@@ -104,7 +104,7 @@ TEST(LongRunRefresh, ReadsTheTransmetaLeavesAgain)
                                       {0x80860001, 0, 0x01020304, 1000, 0},
                                       {0x80860002, 0, 0x04020100, 20030312, 0},
                                       {0x80860007, 667, 1300, 100, 50}}};
-    EngineRig rig(crusoe.Dump());
+    EngineRig rig(crusoe.Dump(), FakeClock::ExactRate());
     rig.Select(0);
     EXPECT_EQ(rig.String(SI_LONGRUN_CLOCK), "667");
     EXPECT_EQ(rig.String(SI_TM_NOMINAL_CLOCK), "1000");
@@ -112,7 +112,7 @@ TEST(LongRunRefresh, ReadsTheTransmetaLeavesAgain)
     EXPECT_EQ(rig.String(SI_TM_SOFTWARE_VERSION), "4.2.1-0-20030312");
 
     // LongRun steps down; the values are a snapshot until 0x1068 is asked.
-    rig.port().leafOverrides[{0x80860007, 0}] = {300, 1100, 30, 80};
+    rig.port().leaves[{0x80860007, 0}] = {300, 1100, 30, 80};
     EXPECT_EQ(rig.Integer(SI_LONGRUN_CLOCK), 667);
 
     int out = 55;
@@ -155,10 +155,10 @@ void ExpectNoRegisterValues(EngineRig& rig)
 
 TEST(NoDriver, DeviceThatNeverOpensGivesZeroWordsAndUnknownMultipliers)
 {
-    EngineRig rig(MobileCoppermine().Dump());
-    rig.port().openFails = true;
+    EngineRig rig(MobileCoppermine().Dump(), FakeClock::ExactRate());
+    rig.port().msrOpens = false;
     rig.Select(0);
-    EXPECT_EQ(rig.port().openAttempts, 16);
+    EXPECT_EQ(rig.port().opens, 16);
     EXPECT_EQ(rig.clock().yields(), 16);
     ExpectNoRegisterValues(rig);
     EXPECT_EQ(rig.String(SI_MULTIPLIER_REFRESH), "-1.00");
@@ -166,25 +166,25 @@ TEST(NoDriver, DeviceThatNeverOpensGivesZeroWordsAndUnknownMultipliers)
     // The failed load is remembered: the next detection neither tries again nor
     // recovers the status.
     rig.Select(0);
-    EXPECT_EQ(rig.port().openAttempts, 16);
+    EXPECT_EQ(rig.port().opens, 16);
     ExpectNoRegisterValues(rig);
 }
 
 TEST(NoDriver, HandleLeftInvalidByAnEarlierLoadIsNotRetried)
 {
-    EngineRig rig(MobileCoppermine().Dump());
+    EngineRig rig(MobileCoppermine().Dump(), FakeClock::ExactRate());
     rig.driver().driverStatus = 0;
     rig.driver().driverHandle = kInvalidDriverHandle;
     rig.Select(0);
-    EXPECT_EQ(rig.port().openAttempts, 0);  // the device would open, but is not asked
+    EXPECT_EQ(rig.port().opens, 0);  // the device would open, but is not asked
     ExpectNoRegisterValues(rig);
 }
 
 TEST(NoDriver, TheSameProcessorWithItsDriverForComparison)
 {
-    EngineRig rig(MobileCoppermine().Dump());
+    EngineRig rig(MobileCoppermine().Dump(), FakeClock::ExactRate());
     rig.Select(0);
-    EXPECT_EQ(rig.port().openAttempts, 1);
+    EXPECT_EQ(rig.port().opens, 1);
     EXPECT_EQ(rig.Integer(SI_DRIVER_STATUS), 1);
     EXPECT_EQ(rig.String(SI_MULTIPLIER), "7.00");
     EXPECT_EQ(rig.String(SI_FULL_NAME), "Mobile Pentium III (Coppermine)");

@@ -8,7 +8,7 @@
 
 #include "corvane/sysinfo.h"
 #include "support/dump_text.h"
-#include "support/replay_engine.h"
+#include "support/engine_rig.h"
 
 namespace {
 
@@ -75,8 +75,7 @@ class ReportedCaches : public testing::TestWithParam<CacheCase> {};
 TEST_P(ReportedCaches, FromTheLeavesTheProcessorReports)
 {
     const CacheCase& c = GetParam();
-    auto r = c.file ? ReplayEngine::FromFile(kFixtures + c.dump)
-                    : std::make_unique<ReplayEngine>(c.dump);
+    auto r = c.file ? EngineRig::FromFile(kFixtures + c.dump) : std::make_unique<EngineRig>(c.dump);
     ASSERT_TRUE(r->parsed());
     r->Select(0);
     EXPECT_EQ(r->String(SI_VENDOR_NAME), c.vendorName);
@@ -145,7 +144,7 @@ class NameSource : public testing::TestWithParam<SourceCase> {};
 TEST_P(NameSource, SaysHowTheNameWasFound)
 {
     const SourceCase& c = GetParam();
-    ReplayEngine r(c.dump);
+    EngineRig r(c.dump);
     r.Select(0);
     EXPECT_EQ(r.String(SI_NAME), c.name);
     const std::string source = r.String(SI_NAME_SOURCE);
@@ -175,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Processors, NameSource, testing::Values(
 // Hygon's family 0x18 has no front-side bus, as AMD's family 0x17.
 TEST(HygonDataRate, NoFrontSideBus)
 {
-    ReplayEngine r(HygonDhyana());
+    EngineRig r(HygonDhyana());
     r.Select(0);
     EXPECT_EQ(r.String(SI_DATA_RATE_TEXT), "---");
     EXPECT_EQ(r.Integer(SI_DATA_RATE), 0);
@@ -187,7 +186,7 @@ TEST(NameSourceReset, EachDetectionStartsAfresh)
     d.Cpu().Vendor("HygonGenuine", 1).Leaf(1, 0x00900F02, 0, 0, 0);
     d.Leaf(0x80000000, 0x80000004, 0, 0, 0).Brand("Hygon C86 3188  8-core Processor");
     d.Cpu().Vendor("HygonGenuine", 1).Leaf(1, 0x00900F02, 0, 0, 0);
-    ReplayEngine r(d.str());
+    EngineRig r(d.str());
     r.Select(0);
     EXPECT_EQ(r.String(SI_NAME_SOURCE), "table other-later row 18");
     r.Select(1);  // no brand string: the original tables, which name nothing

@@ -9,9 +9,10 @@
 #include "cpu_context.h"
 #include "engine_env.h"
 #include "fidvid.h"
-#include "platform/clock.h"
 #include "platform/fidvid_sim.h"
-#include "test_fidvid_port.h"
+#include "support/fake_clock.h"
+#include "support/fake_port.h"
+#include "support/register_words.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ struct Rig {
     Rig(int kind, uint64_t status, intptr_t handle = kOpenDriverHandle, int64_t clockStepNs = 0)
         : sim(kind, status), clock(clockStepNs), driver{1, handle}
     {
+        port.fidVid = &sim;
+        port.pinning = FakePort::Pinning::kAnyMask;
         ctx.Reset(4);
         ctx.affinityMask = kCpuMask;
         ctx.fidVidKind = kind;
@@ -42,7 +45,7 @@ struct Rig {
     }
 
     SimulatedFidVid sim;
-    FidVidTestPort port{sim};
+    FakePort port;
     FakeClock clock;
     DriverState driver;
     EngineEnv env{port, clock, driver};

@@ -7,7 +7,9 @@
 
 #include "corvane/sysinfo.h"
 #include "platform/processor_port.h"
-#include "test_detect_ratio_rig.h"
+#include "support/dump_text.h"
+#include "support/engine_rig.h"
+#include "support/register_words.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ Chip K8(uint32_t statusLo, uint32_t statusHi)
             .l2Ecx = 0x04008140,
             .powerEdx = 0x6,
             .tscHz = 1600e6,
-            .msrs = {{0xC0010015, 0x0A000000}, {kStatus, RegisterWords(statusLo, statusHi)}},
+            .msrs = {{0xC0010015, 0x0A000000}, {kStatus, Words(statusLo, statusHi)}},
             .fidVid = 8};
 }
 
@@ -38,7 +40,7 @@ Chip K7(uint32_t statusLo, uint32_t statusHi)
             .l2Ecx = 0x01008140,
             .powerEdx = 0x6,
             .tscHz = 900e6,
-            .msrs = {{0xC0010015, 0x0A000010}, {kStatus, RegisterWords(statusLo, statusHi)}},
+            .msrs = {{0xC0010015, 0x0A000010}, {kStatus, Words(statusLo, statusHi)}},
             .fidVid = 7};
 }
 
@@ -76,7 +78,7 @@ void Refresh(EngineRig& rig)
 
 TEST(FidVidEngine, K8ChangesShowAfterTheRefresh)
 {
-    EngineRig rig(K8(0x000A0A08, 0x00020202).Dump());
+    EngineRig rig(K8(0x000A0A08, 0x00020202).Dump(), FakeClock::ExactRate());
     rig.Select(0);
     EXPECT_EQ(rig.Integer(SI_FIDVID_KIND), 8);
     // Nothing is read before the first refresh.
@@ -87,21 +89,21 @@ TEST(FidVidEngine, K8ChangesShowAfterTheRefresh)
 
     // FID 2 (5.0): new FID in bits 5-0, bit 16 starts it, stop-grant count 2000.
     EXPECT_EQ(rig.Set(SI_FID_SET, 2), 0);
-    EXPECT_EQ(rig.Register(kControl), RegisterWords(0x00010202, 2000));
+    EXPECT_EQ(rig.Register(kControl), Words(0x00010202, 2000));
     EXPECT_EQ(rig.Integer(SI_FID_CURRENT), 8);  // a change does not refresh
     Refresh(rig);
     ExpectSnapshot(rig, {{2, 10, 10}, {"5.0", "9.0", "9.0"}, {2, 2, 2}, {"1.500", "1.500", "1.500"}});
 
     // VID 6 (1.400 V): the new FID bits stay as the control register held them.
     EXPECT_EQ(rig.Set(SI_VID_SET, 6), 0);
-    EXPECT_EQ(rig.Register(kControl), RegisterWords(0x00010602, 22));
+    EXPECT_EQ(rig.Register(kControl), Words(0x00010602, 22));
     Refresh(rig);
     ExpectSnapshot(rig, {{2, 10, 10}, {"5.0", "9.0", "9.0"}, {6, 2, 2}, {"1.400", "1.500", "1.500"}});
 }
 
 TEST(FidVidEngine, K7ChangesShowAfterTheRefreshAndVoltagelessVidsAreRefused)
 {
-    EngineRig rig(K7(0x00130C0C, 0x00090C0C).Dump());
+    EngineRig rig(K7(0x00130C0C, 0x00090C0C).Dump(), FakeClock::ExactRate());
     rig.Select(0);
     EXPECT_EQ(rig.Integer(SI_FIDVID_KIND), 7);
     Refresh(rig);
@@ -110,7 +112,7 @@ TEST(FidVidEngine, K7ChangesShowAfterTheRefreshAndVoltagelessVidsAreRefused)
 
     // FID 4 with a control word of 0x0C0C: 0x00010C04 and 2000 are written.
     EXPECT_EQ(rig.Set(SI_FID_SET, 4), 0);
-    EXPECT_EQ(rig.Register(kControl), RegisterWords(0x00010C04, 2000));
+    EXPECT_EQ(rig.Register(kControl), Words(0x00010C04, 2000));
     Refresh(rig);
     ExpectSnapshot(rig,
                    {{4, 12, 19}, {"5.0", "9.0", "20.0"}, {12, 12, 9}, {"1.400", "1.400", "1.550"}});
@@ -118,12 +120,12 @@ TEST(FidVidEngine, K7ChangesShowAfterTheRefreshAndVoltagelessVidsAreRefused)
     // VIDs 15 and 31 have no voltage on the K7: nothing is written.
     for (int vid : {15, 31}) {
         EXPECT_EQ(rig.Set(SI_VID_SET, vid), 0);
-        EXPECT_EQ(rig.Register(kControl), RegisterWords(0x00010C04, 2000)) << vid;
+        EXPECT_EQ(rig.Register(kControl), Words(0x00010C04, 2000)) << vid;
     }
 
     // VID 13: bit 16 cleared, bit 17 starts the voltage change, stop-grant count 100.
     EXPECT_EQ(rig.Set(SI_VID_SET, 13), 0);
-    EXPECT_EQ(rig.Register(kControl), RegisterWords(0x00020D04, 100));
+    EXPECT_EQ(rig.Register(kControl), Words(0x00020D04, 100));
     Refresh(rig);
     ExpectSnapshot(rig,
                    {{4, 12, 19}, {"5.0", "9.0", "20.0"}, {13, 12, 9}, {"1.350", "1.400", "1.550"}});
@@ -131,7 +133,7 @@ TEST(FidVidEngine, K7ChangesShowAfterTheRefreshAndVoltagelessVidsAreRefused)
 
 TEST(FidVidEngine, MultiplierRefreshAfterAnFidChangeAndClockRefreshAfterIt)
 {
-    EngineRig rig(K8(0x000A0A08, 0x00020202).Dump());
+    EngineRig rig(K8(0x000A0A08, 0x00020202).Dump(), FakeClock::ExactRate());
     rig.Select(0);
     EXPECT_EQ(rig.String(SI_MULTIPLIER), "8.00");
     EXPECT_EQ(rig.String(SI_ORG_MULTIPLIER), "9.00");
@@ -159,13 +161,13 @@ TEST(FidVidEngine, TheSelectedProcessorIsTheOneChanged)
     DumpText d;
     K8(0x000A0A08, 0x00020202).AppendTo(d);
     K8(0x000A0A08, 0x00020202).AppendTo(d);
-    EngineRig rig(d.str());
+    EngineRig rig(d.str(), FakeClock::ExactRate());
     EXPECT_EQ(rig.Integer(SI_CPU_COUNT), -1);  // no context before the first select
 
     rig.Select(1);
     EXPECT_EQ(rig.Integer(SI_CPU_COUNT), 2);
     EXPECT_EQ(rig.Set(SI_FID_SET, 2), 0);
-    EXPECT_EQ(rig.port().inner().current(), 0);  // the caller's processor given back
+    EXPECT_EQ(rig.replayPort().current(), 0);  // the caller's processor given back
 
     // The refresh reads the processor the calling thread runs on.
     Refresh(rig);
@@ -195,15 +197,15 @@ TEST(FidVidEngine, WithoutDriverRefreshReadsZeroWordsAndChangesReachNothing)
         Snapshot zero;
     };
     const Case cases[] = {
-        {"K8", K8(0x000A0A08, 0x00020202), RegisterWords(0x000A0A08, 0x00020202),
+        {"K8", K8(0x000A0A08, 0x00020202), Words(0x000A0A08, 0x00020202),
          {{0, 0, 0}, {"4.0", "4.0", "4.0"}, {0, 0, 0}, {"1.550", "1.550", "1.550"}}},
-        {"K7", K7(0x00130C0C, 0x00090C0C), RegisterWords(0x00130C0C, 0x00090C0C),
+        {"K7", K7(0x00130C0C, 0x00090C0C), Words(0x00130C0C, 0x00090C0C),
          {{0, 0, 0}, {"11.0", "11.0", "11.0"}, {0, 0, 0}, {"2.000", "2.000", "2.000"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EngineRig rig(c.chip.Dump());
-        rig.port().openFails = true;
+        EngineRig rig(c.chip.Dump(), FakeClock::ExactRate());
+        rig.port().msrOpens = false;
         rig.Select(0);
         EXPECT_EQ(rig.Integer(SI_DRIVER_STATUS), 0);
         EXPECT_EQ(rig.String(SI_MULTIPLIER), "-1.00");

@@ -11,54 +11,13 @@
 #include "msr.h"
 #include "msr_codec.h"
 #include "msr_driver.h"
-#include "platform/clock.h"
 #include "platform/cpu_dump.h"
 #include "platform/real_port.h"
 #include "platform/replay_port.h"
+#include "support/fake_clock.h"
+#include "support/fake_port.h"
 
 namespace {
-
-// A port with a register file; absent registers fail like a faulting index.
-class RegisterPort final : public ProcessorPort {
-public:
-    bool HasCpuidInstruction() override { return true; }
-    CpuidRegs Cpuid(uint32_t, uint32_t) override { return {}; }
-    uint64_t ReadTsc() override { return 0; }
-    bool SetThreadAffinity(uint32_t, SavedAffinity*) override { return false; }
-    void RestoreThreadAffinity(const SavedAffinity&) override {}
-    int ProcessorCount() override { return 1; }
-    int ProcessorArchitecture() override { return 0; }
-    int ProcessorLevel() override { return 6; }
-    bool OpenMsrDevice() override
-    {
-        ++opens;
-        return deviceOpens;
-    }
-    void CloseMsrDevice() override { ++closes; }
-    bool ReadMsr(uint32_t index, uint64_t* value) override
-    {
-        const auto found = registers.find(index);
-        *value = found != registers.end() ? found->second : 0;
-        return found != registers.end();
-    }
-    bool WriteMsr(uint32_t index, uint64_t value) override
-    {
-        writes.push_back({index, value});
-        if (!registers.contains(index)) return false;
-        registers[index] = value;
-        return true;
-    }
-
-    struct Write {
-        uint32_t index;
-        uint64_t value;
-    };
-    std::map<uint32_t, uint64_t> registers;
-    std::vector<Write> writes;
-    bool deviceOpens = true;
-    int opens = 0;
-    int closes = 0;
-};
 
 struct Env {
     explicit Env(ProcessorPort& port, intptr_t handle = 0) : env{port, clock, driver}
@@ -156,7 +115,7 @@ TEST(MsrCodec, WriteRequestCarriesIndexThenLowThenHigh)
 
 TEST(MsrDriver, AnswersReadRequestHighWordFirst)
 {
-    RegisterPort port;
+    FakePort port;  // absent registers fail like a faulting index
     port.registers[0x2A] = 0x0000000112345678ull;
     const std::array<uint8_t, 4> input = {0x2A, 0x00, 0x00, 0x00};
     std::array<uint8_t, 8> output{};
@@ -168,7 +127,7 @@ TEST(MsrDriver, AnswersReadRequestHighWordFirst)
 
 TEST(MsrDriver, WriteRequestReachesThePort)
 {
-    RegisterPort port;
+    FakePort port;
     port.registers[0xC0010041] = 0;
     const std::array<uint8_t, 12> input = {0x41, 0x00, 0x01, 0xC0, 0x16, 0x00,
                                            0x01, 0x00, 0xD0, 0x07, 0x00, 0x00};
@@ -198,7 +157,7 @@ TEST(MsrDriver, RejectsUnknownCodesAndWrongSizesWithoutTouchingOutput)
     // clang-format on
     for (const RejectCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RegisterPort port;
+        FakePort port;
         port.registers[0x2A] = 0x1111111122222222ull;
         std::vector<uint8_t> input(c.inputSize, 0);
         input[0] = 0x2A;
@@ -206,7 +165,7 @@ TEST(MsrDriver, RejectsUnknownCodesAndWrongSizesWithoutTouchingOutput)
 
         EXPECT_FALSE(MsrDeviceControl(port, c.code, input, output));
         EXPECT_EQ(output, std::vector<uint8_t>(c.outputSize, 0xEE));
-        EXPECT_TRUE(port.writes.empty());
+        EXPECT_TRUE(port.Writes().empty());
         EXPECT_EQ(port.registers[0x2A], 0x1111111122222222ull);
     }
 }
@@ -234,7 +193,7 @@ TEST(ReadMsr, WordsByHandleState)
     // clang-format on
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RegisterPort port;
+        FakePort port;
         if (c.present) port.registers[0xC0010042] = 0x0000200012345678ull;
         Env e(port, c.handle);
         uint32_t lo = 0xDEADBEEF, hi = 0xDEADBEEF;  // overwritten even on failure
@@ -266,19 +225,19 @@ TEST(WriteMsr, ReachesTheRegisterOnlyThroughAnOpenDevice)
     // clang-format on
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RegisterPort port;
+        FakePort port;
         if (c.present) port.registers[0xC0010041] = 0x5555;
         Env e(port, c.handle);
 
         EXPECT_EQ(WriteMsr(e.env, 0xC0010041, 0x00010016, 2000), c.result);
         EXPECT_EQ(port.registers[0xC0010041], c.after);
-        EXPECT_EQ(port.writes.size(), c.handle == kOpenDriverHandle ? 1u : 0u);
+        EXPECT_EQ(port.Writes().size(), c.handle == kOpenDriverHandle ? 1u : 0u);
     }
 }
 
 TEST(ReadMsr, WriteThenReadRoundTrips)
 {
-    RegisterPort port;
+    FakePort port;
     port.registers[0xC0010041] = 0;
     Env e(port, kOpenDriverHandle);
     ASSERT_EQ(WriteMsr(e.env, 0xC0010041, 0xCAFEF00D, 0x0BADBEEF), 1);
@@ -307,8 +266,8 @@ TEST(LoadDriver, OneAttemptStoresTheHandle)
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RegisterPort port;
-        port.deviceOpens = c.deviceOpens;
+        FakePort port;
+        port.msrOpens = c.deviceOpens;
         Env e(port);
 
         EXPECT_EQ(LoadDriver(e.env, kDriverFile, kServiceName), c.result);
@@ -335,7 +294,7 @@ TEST(RemoveDriverService, ReleasesTheDeviceAndResetsTheHandle)
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RegisterPort port;
+        FakePort port;
         port.registers[0x10] = 1;
         Env e(port, c.handle);
 
@@ -350,7 +309,7 @@ TEST(RemoveDriverService, ReleasesTheDeviceAndResetsTheHandle)
 
 TEST(LoadDriver, LoadsAgainAfterRemoval)
 {
-    RegisterPort port;
+    FakePort port;
     port.registers[0x10] = 0x42;
     Env e(port);
     ASSERT_EQ(LoadDriver(e.env, kDriverFile, kServiceName), 1);

@@ -12,38 +12,21 @@
 #include "cpu_context.h"
 #include "longrun.h"
 #include "platform/cpu_dump.h"
-#include "platform/processor_port.h"
+#include "support/fake_port.h"
 
 namespace {
 
-// Answers CPUID from a map; leaves not in the map answer zeros. Remembers which
-// leaves were executed.
-class LongRunFakePort final : public ProcessorPort {
-public:
-    std::map<uint32_t, CpuidRegs> leaves;
-    std::set<uint32_t> executed;
-
-    bool HasCpuidInstruction() override { return true; }
-    CpuidRegs Cpuid(uint32_t leaf, uint32_t) override
-    {
-        executed.insert(leaf);
-        const auto it = leaves.find(leaf);
-        return it != leaves.end() ? it->second : CpuidRegs{};
-    }
-    uint64_t ReadTsc() override { return 0; }
-    bool SetThreadAffinity(uint32_t, SavedAffinity*) override { return false; }
-    void RestoreThreadAffinity(const SavedAffinity&) override {}
-    int ProcessorCount() override { return 1; }
-    int ProcessorArchitecture() override { return 0; }
-    int ProcessorLevel() override { return 5; }
-    bool OpenMsrDevice() override { return false; }
-    void CloseMsrDevice() override {}
-    bool ReadMsr(uint32_t, uint64_t*) override { return false; }
-    bool WriteMsr(uint32_t, uint64_t) override { return false; }
-};
+// A Transmeta processor whose leaves the test sets; leaves not set answer zeros.
+FakePort TransmetaPort()
+{
+    FakePort port;
+    port.processorLevel = 5;
+    port.msrOpens = false;
+    return port;
+}
 
 // Lays `text` into leaves 0x80860003-0x80860006 (64 bytes, zero padded).
-void PutName(LongRunFakePort& port, const std::string& text)
+void PutName(FakePort& port, const std::string& text)
 {
     char bytes[64] = {};
     std::memcpy(bytes, text.data(), text.size() < 64 ? text.size() : 64);
@@ -59,9 +42,9 @@ void PutName(LongRunFakePort& port, const std::string& text)
 
 // A processor whose highest Transmeta leaf is `highest` but which answers every
 // leaf of the range, so that reading a leaf past it would show.
-LongRunFakePort FullPort(uint32_t highest)
+FakePort FullPort(uint32_t highest)
 {
-    LongRunFakePort port;
+    FakePort port = TransmetaPort();
     port.leaves[0x80860000] = {highest, 0x6E617254, 0x55504361, 0x74656D73};
     port.leaves[0x80860001] = {0x00000543, 0x01020304, 1000, 0};
     port.leaves[0x80860002] = {0, 0x04020100, 20030312, 0};
@@ -80,7 +63,7 @@ CpuContext FreshContext()
 
 TEST(LongRunRead, AllLeaves)
 {
-    LongRunFakePort port = FullPort(0x80860007);
+    FakePort port = FullPort(0x80860007);
     CpuContext ctx = FreshContext();
     ReadLongRun(ctx, port);
     EXPECT_STREQ(ctx.tmHardwareVersion, "1.2-3.4");
@@ -118,7 +101,7 @@ TEST(LongRunRead, HighestLeafDecidesWhatIsRead)
 {
     for (const HighestLeafCase& c : kHighestLeafCases) {
         SCOPED_TRACE(c.name);
-        LongRunFakePort port = FullPort(c.highest);
+        FakePort port = FullPort(c.highest);
         CpuContext ctx = FreshContext();
         ReadLongRun(ctx, port);
 
@@ -135,7 +118,7 @@ TEST(LongRunRead, HighestLeafDecidesWhatIsRead)
         if (c.versions) expected.insert({0x80860001, 0x80860002});
         if (c.nameString) expected.insert({0x80860003, 0x80860004, 0x80860005, 0x80860006});
         if (c.state) expected.insert(0x80860007);
-        EXPECT_EQ(port.executed, expected);
+        EXPECT_EQ(port.LeavesAsked(), expected);
     }
 }
 
@@ -161,7 +144,7 @@ TEST(LongRunRead, VersionTexts)
 {
     for (const VersionCase& c : kVersionCases) {
         SCOPED_TRACE(c.hardware);
-        LongRunFakePort port = FullPort(0x80860002);
+        FakePort port = FullPort(0x80860002);
         port.leaves[0x80860001].ebx = c.hardwareWord;
         port.leaves[0x80860002] = {0, c.softwareWord, c.softwareBuild, 0};
         CpuContext ctx = FreshContext();
@@ -173,7 +156,7 @@ TEST(LongRunRead, VersionTexts)
 
 TEST(LongRunRead, HardwareWord20000000LeavesTheTextAlone)
 {
-    LongRunFakePort port = FullPort(0x80860007);
+    FakePort port = FullPort(0x80860007);
     port.leaves[0x80860001].ebx = 0x20000000;
     CpuContext ctx = FreshContext();
     ReadLongRun(ctx, port);
@@ -183,7 +166,7 @@ TEST(LongRunRead, HardwareWord20000000LeavesTheTextAlone)
     EXPECT_STREQ(ctx.tmSoftwareVersion, "4.2.1-0-20030312");
 
     // A refresh that meets the word keeps the text of the previous read.
-    LongRunFakePort first = FullPort(0x80860007);
+    FakePort first = FullPort(0x80860007);
     ReadLongRun(ctx, first);
     ASSERT_STREQ(ctx.tmHardwareVersion, "1.2-3.4");
     ReadLongRun(ctx, port);
@@ -211,7 +194,7 @@ TEST(LongRunRead, NameString)
 {
     for (const NameCase& c : kNameCases) {
         SCOPED_TRACE(c.name);
-        LongRunFakePort port = FullPort(0x80860006);
+        FakePort port = FullPort(0x80860006);
         PutName(port, c.bytes);
         CpuContext ctx = FreshContext();
         SetText(ctx.tmNameString, "stale");
@@ -222,7 +205,7 @@ TEST(LongRunRead, NameString)
 
 TEST(LongRunRead, NameKeptWhenTheRangeIsTooShort)
 {
-    LongRunFakePort port = FullPort(0x80860005);
+    FakePort port = FullPort(0x80860005);
     CpuContext ctx = FreshContext();
     SetText(ctx.tmNameString, "earlier");
     ReadLongRun(ctx, port);
@@ -231,7 +214,7 @@ TEST(LongRunRead, NameKeptWhenTheRangeIsTooShort)
 
 TEST(LongRunRead, ValuesAreSigned)
 {
-    LongRunFakePort port = FullPort(0x80860007);
+    FakePort port = FullPort(0x80860007);
     port.leaves[0x80860001].ecx = 0x80000000;
     port.leaves[0x80860007] = {0xFFFFFFFF, 0x7FFFFFFF, 0, 0xFFFFFFFE};
     CpuContext ctx = FreshContext();
@@ -245,7 +228,7 @@ TEST(LongRunRead, ValuesAreSigned)
 
 TEST(LongRunRead, RefreshReplacesTheState)
 {
-    LongRunFakePort port = FullPort(0x80860007);
+    FakePort port = FullPort(0x80860007);
     CpuContext ctx = FreshContext();
     ReadLongRun(ctx, port);
     port.leaves[0x80860007] = {300, 900, 45, 120};
@@ -264,7 +247,7 @@ TEST(LongRunRead, CrusoeDump)
     CpuDump dump;
     DumpError error;
     ASSERT_TRUE(LoadCpuDump(file.string(), &dump, &error)) << error.Text();
-    LongRunFakePort port;
+    FakePort port = TransmetaPort();
     for (const auto& [key, regs] : dump.processors.front().leaves) {
         if (key.second == 0) port.leaves[key.first] = regs;
     }

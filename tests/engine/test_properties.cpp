@@ -9,7 +9,7 @@
 #include "corvane/sysinfo.h"
 #include "properties.h"
 #include "support/dump_text.h"
-#include "support/replay_engine.h"
+#include "support/engine_rig.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string PentiumIII()
 
 TEST(Properties, IdentificationBeforeAnySelect)
 {
-    ReplayEngine r(PentiumIII());
+    EngineRig r(PentiumIII());
     char buffer[256];
     EXPECT_EQ(r.engine().GetString(SI_ENGINE_BUILD, buffer), 0);
     EXPECT_STREQ(buffer, "31");
@@ -43,7 +43,7 @@ TEST(Properties, IdentificationBeforeAnySelect)
 
 TEST(Properties, DriverStatusIsOneAfterCreation)
 {
-    ReplayEngine r(PentiumIII());
+    EngineRig r(PentiumIII());
     int out = -7;
     EXPECT_EQ(r.engine().GetInteger(SI_DRIVER_STATUS, &out), 1);
     EXPECT_EQ(out, 1);
@@ -51,7 +51,7 @@ TEST(Properties, DriverStatusIsOneAfterCreation)
 
 TEST(Properties, RequestsBeforeSelectFail)
 {
-    ReplayEngine r(PentiumIII());
+    EngineRig r(PentiumIII());
     int out = 5;
     EXPECT_EQ(r.engine().GetInteger(SI_FAMILY, &out), -1);
     EXPECT_EQ(out, -1);
@@ -63,7 +63,7 @@ TEST(Properties, RequestsBeforeSelectFail)
 
 TEST(Properties, SelectRangeEndsAt0x111F)
 {
-    ReplayEngine r(PentiumIII());
+    EngineRig r(PentiumIII());
     int out = -1;
     EXPECT_EQ(r.engine().GetInteger(0x111F, &out), 0);
     EXPECT_EQ(out, 0);
@@ -79,7 +79,7 @@ TEST(Properties, SelectRangeEndsAt0x111F)
 
 TEST(Properties, UnknownAndOutOfRangeIds)
 {
-    ReplayEngine r(PentiumIII());
+    EngineRig r(PentiumIII());
     r.Select(0);
     for (uint32_t id : {0x100Fu, 0x102Cu, 0x102Fu, 0x104Au, 0x104Cu, 0x105Bu, 0x1069u, 0x107Fu,
                         0x1FFFu, 0x2000u, 0x0FFFu}) {
@@ -104,7 +104,7 @@ TEST(Properties, UnknownAndOutOfRangeIds)
 
 TEST(Properties, UnknownValuesReadAsTheirTextForms)
 {
-    ReplayEngine r(PentiumIII());  // no time-stamp counter, no registers read
+    EngineRig r(PentiumIII());  // no time-stamp counter, no registers read
     r.Select(0);
     struct Case {
         uint32_t id;
@@ -128,7 +128,7 @@ TEST(Properties, UnknownValuesReadAsTheirTextForms)
 
 TEST(Properties, RefreshIdsAndTheirOutValues)
 {
-    ReplayEngine r(PentiumIII());
+    EngineRig r(PentiumIII());
     r.Select(0);
     int out = 1234;
     EXPECT_EQ(r.engine().GetInteger(SI_FIDVID_READ, &out), 0);
@@ -159,7 +159,7 @@ TEST(Properties, EveryDeclaredIdIsInTheTableExceptTheWrites)
 
 TEST(Properties, EveryTextFitsTheSmallestBuffer)
 {
-    ReplayEngine r(PentiumIII());
+    EngineRig r(PentiumIII());
     r.Select(0);
     for (const PropertyRow& row : PropertyTable()) {
         if (!row.getString || row.id == SI_CLOCK_REFRESH || row.id == SI_MULTIPLIER_REFRESH)

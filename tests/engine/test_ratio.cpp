@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "ratio.h"
-#include "test_ratio_rig.h"
+#include "support/context_rig.h"
+#include "support/register_words.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ struct DecodeCase {
     Figures want;
 };
 
-void Decode(RatioRig& rig, const Setup& s)
+void Decode(ContextRig& rig, const Setup& s)
 {
     rig.ctx.clockMhz = s.clockMhz;
     rig.ctx.l2Cache = s.l2Cache;
@@ -301,7 +302,7 @@ void RunDecodeCases(const DecodeCase* begin, const DecodeCase* end)
 {
     for (const DecodeCase* c = begin; c != end; ++c) {
         SCOPED_TRACE(c->label);
-        RatioRig rig(c->id);
+        ContextRig rig(c->id);
         Decode(rig, c->setup);
         ExpectFigures(rig.ctx, c->want);
     }
@@ -313,7 +314,7 @@ TEST(RatioDecode, CyrixIdtViaLines) { RunDecodeCases(std::begin(kViaCases), std:
 
 TEST(RatioDecode, PentiumIIICoppermine933)
 {
-    RatioRig rig({kIntel, 6, 8, 6, 3});
+    ContextRig rig({kIntel, 6, 8, 6, 3});
     Decode(rig, {933.0, {{0x2A, PowerOn(9, 1)}}});
     EXPECT_EQ(rig.ctx.curMultiplier, 7.0);
     EXPECT_EQ(rig.ctx.origMultiplier, 7.0);
@@ -328,7 +329,7 @@ TEST(RatioDecode, PentiumIIICoppermine933)
 
 TEST(RatioDecode, Athlon64)
 {
-    RatioRig rig({kAmd, 15, 4, 8, 14});
+    ContextRig rig({kAmd, 15, 4, 8, 14});
     // Bit 6 of the status word lies outside the current FID.
     Decode(rig, {1800.0, {{0xC0010015, K8Hwcr(10)}, {0xC0010042, 0x40 | 10}}, 1024, 0, 0, 1});
     EXPECT_EQ(rig.ctx.curMultiplier, 9.0);
@@ -343,7 +344,7 @@ TEST(RatioDecode, Athlon64)
 
 TEST(RatioDecode, PentiumM1600)
 {
-    RatioRig rig({kIntel, 6, 9, 5, 7});
+    ContextRig rig({kIntel, 6, 9, 5, 7});
     SetText(rig.ctx.nameString, "Intel(R) Pentium(R) M processor 1.60GHz");
     Decode(rig, {1596.0, {{0x2A, PowerOn(16, 0)}, {0x17, 0}}, 1024, 4});
     EXPECT_EQ(rig.ctx.curMultiplier, 16.0);
@@ -373,7 +374,7 @@ TEST(RatioDecode, PentiumMBusFromSystemClockAndFiveBitRatio)
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clockMhz);
-        RatioRig rig({kIntel, 6, 9, 5, 7});
+        ContextRig rig({kIntel, 6, 9, 5, 7});
         SetText(rig.ctx.nameString, "Intel(R) Pentium(R) M processor 2.00GHz");
         Decode(rig, {c.clockMhz, {{0x2A, PowerOn(c.current, 0)}}, 1024, 4});
         EXPECT_EQ(rig.ctx.curMultiplier, c.current);
@@ -385,7 +386,7 @@ TEST(RatioDecode, PentiumMRatedClockFromBrandString)
 {
     for (const BrandCase& c : kBrandCases) {
         SCOPED_TRACE(c.brand);
-        RatioRig rig({kIntel, 6, 9, 5, 7});
+        ContextRig rig({kIntel, 6, 9, 5, 7});
         SetText(rig.ctx.nameString, c.brand);
         Decode(rig, {1596.0, {{0x2A, PowerOn(12, 0)}}, 1024, 4});
         EXPECT_EQ(Text(rig.ctx.origMultiplier), c.original);
@@ -395,7 +396,7 @@ TEST(RatioDecode, PentiumMRatedClockFromBrandString)
 
 TEST(RatioDecode, PentiumMWithoutRatedClockHasNoOriginalClock)
 {
-    RatioRig rig({kIntel, 6, 9, 5, 7});
+    ContextRig rig({kIntel, 6, 9, 5, 7});
     SetText(rig.ctx.nameString, "Genuine Intel(R) CPU");
     Decode(rig, {1200.0, {{0x2A, PowerOn(12, 0)}}, 1024, 4});
     EXPECT_EQ(rig.ctx.origMultiplier, -1.0);
@@ -406,7 +407,7 @@ TEST(RatioDecode, PentiumMWithoutRatedClockHasNoOriginalClock)
 
 TEST(RatioDecode, RedecodeKeepsOriginalMultiplierNoBranchSets)
 {
-    RatioRig rig({kIntel, 6, 9, 5, 7});
+    ContextRig rig({kIntel, 6, 9, 5, 7});
     SetText(rig.ctx.nameString, "Genuine Intel(R) CPU");
     rig.ctx.origMultiplier = 15.0;  // from an earlier decode
     Decode(rig, {1200.0, {{0x2A, PowerOn(12, 0)}}, 1024, 4});
@@ -417,7 +418,7 @@ TEST(RatioDecode, RedecodeKeepsOriginalMultiplierNoBranchSets)
 
 TEST(RatioDecode, RedecodeFollowsChangedRegisters)
 {
-    RatioRig rig({kIntel, 15, 2, 7, 6, 0});
+    ContextRig rig({kIntel, 15, 2, 7, 6, 0});
     Decode(rig, {1200.0, {{0x2A, PowerOn(0, 0)}, {0x2C, NorthwoodFrequency(20, 0, 12)}}, 512, 4});
     EXPECT_EQ(rig.ctx.curMultiplier, 12.0);
 
@@ -431,7 +432,7 @@ TEST(RatioDecode, RedecodeFollowsChangedRegisters)
 
 TEST(RatioDecode, MultiplierBelowHalfLeavesClocksAsTheyWere)
 {
-    RatioRig rig({kIdt, 6, 7, 3, 20});
+    ContextRig rig({kIdt, 6, 7, 3, 20});
     // Clocks of an earlier decode.
     rig.ctx.curSystemClock = 66.75;
     rig.ctx.curSystemBus = 66.75;
@@ -452,7 +453,7 @@ TEST(RatioDecode, K7BusRules)
 {
     for (const K7Case& c : kK7Cases) {
         SCOPED_TRACE(c.label);
-        RatioRig rig({kAmd, 6, c.model, c.stepping, 11});
+        ContextRig rig({kAmd, 6, c.model, c.stepping, 11});
         Decode(rig, {c.clockMhz, {{0xC0010015, K7Hwcr(c.code, c.high)}}, c.l2Cache, 2});
         EXPECT_EQ(Text(rig.ctx.origMultiplier), c.original);
         EXPECT_EQ(Text(rig.ctx.curMultiplier), c.original);
@@ -463,7 +464,7 @@ TEST(RatioDecode, K7BusRules)
 
 TEST(RatioDecode, ThunderbirdModel4)
 {
-    RatioRig rig({kAmd, 6, 4, 2, 11});
+    ContextRig rig({kAmd, 6, 4, 2, 11});
     Decode(rig, {1400.0, {{0xC0010015, K7Hwcr(4, false)}}, 256, 2});
     EXPECT_EQ(rig.ctx.origMultiplier, 14.0);
     EXPECT_EQ(rig.ctx.curMultiplier, 14.0);
@@ -477,7 +478,7 @@ TEST(RatioDecode, NorthwoodBusCodes)
 {
     for (const auto& [code, origSystemClock] : kNorthwoodBusCodes) {
         SCOPED_TRACE(code);
-        RatioRig rig({kIntel, 15, 2, 9, 6, 0});
+        ContextRig rig({kIntel, 15, 2, 9, 6, 0});
         Decode(rig, {2000.0, {{0x2A, PowerOn(0, 0)}, {0x2C, NorthwoodFrequency(15, code, 15)}}, 512,
                   4});
         EXPECT_DOUBLE_EQ(rig.ctx.origSystemClock, origSystemClock);
@@ -500,7 +501,7 @@ TEST(RatioOverclock, PercentOfOriginalClock)
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        RatioRig rig({kIntel, 6, 7, 3, 1});
+        ContextRig rig({kIntel, 6, 7, 3, 1});
         Decode(rig, {c.clockMhz, {{0x2A, PowerOn(0, 2)}}, 512});
         EXPECT_EQ(Text(rig.ctx.overclockPercent), c.percent);
     }
@@ -508,7 +509,7 @@ TEST(RatioOverclock, PercentOfOriginalClock)
 
 TEST(RatioOverclock, NotComputedWithoutNominalBus)
 {
-    RatioRig rig({kAmd, 5, 8, 12, 10});
+    ContextRig rig({kAmd, 5, 8, 12, 10});
     Decode(rig, {300.0, {{0xC0000087, 13}}, 0});
     EXPECT_EQ(rig.ctx.origClock, 0.0);
     EXPECT_EQ(rig.ctx.overclockPercent, -100.0);
@@ -524,10 +525,10 @@ TEST(RatioOverclock, TransmetaAgainstLongRunNominalClock)
     const Case cases[] = {{600, "600.00", "10.00"}, {-1, "-1.00", "-100.00"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nominal);
-        RatioRig rig({kTransmeta, 6, 0, 3, 0});
+        ContextRig rig({kTransmeta, 6, 0, 3, 0});
         rig.ctx.longRunValues[1] = c.nominal;
         Decode(rig, {660.0, {}, 512});
-        EXPECT_TRUE(rig.port.reads.empty());
+        EXPECT_TRUE(rig.port.ReadIndices().empty());
         EXPECT_EQ(Text(rig.ctx.origClock), c.origClock);
         EXPECT_EQ(Text(rig.ctx.overclockPercent), c.percent);
         EXPECT_EQ(rig.ctx.curMultiplier, -1.0);
@@ -538,7 +539,7 @@ TEST(RatioL2Speed, TextAndRatio)
 {
     for (const L2Case& c : kL2Cases) {
         SCOPED_TRACE(c.label);
-        RatioRig rig(c.id);
+        ContextRig rig(c.id);
         rig.ctx.l2Cache = c.l2Cache;
         rig.ctx.halfSpeedL2 = c.halfSpeedL2;
         rig.port.registers[0xC0010011] = c.l2Divider;
@@ -550,7 +551,7 @@ TEST(RatioL2Speed, TextAndRatio)
 
 TEST(RatioL2Speed, OneThirdIsTheRatio033)
 {
-    RatioRig rig({kAmd, 6, 2, 1, 11});
+    ContextRig rig({kAmd, 6, 2, 1, 11});
     rig.ctx.l2Cache = 512;
     rig.port.registers[0xC0010011] = 2 << 4;
     UpdateClockRatio(rig.ctx, rig.env);

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "ratio.h"
-#include "test_ratio_rig.h"
+#include "support/context_rig.h"
+#include "support/register_words.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(RatioRegisters, EachProcessorLineReadsItsRegisters)
 {
     for (const SelectionCase& c : kSelectionCases) {
         SCOPED_TRACE(c.label);
-        RatioRig rig(c.id);
+        ContextRig rig(c.id);
         rig.ctx.fidVidControl = c.fidVidControl;
         for (uint32_t index : {0x17u, 0x2Au, 0x2Cu, 0x10Au, 0x147u, 0xC0000087u, 0xC0010011u,
                                0xC0010015u, 0xC0010042u}) {
@@ -77,7 +78,7 @@ TEST(RatioRegisters, EachProcessorLineReadsItsRegisters)
         std::vector<uint32_t> expected;
         if (c.first != kNoRead) expected.push_back(c.first);
         if (c.second != kNoRead) expected.push_back(c.second);
-        EXPECT_EQ(rig.port.reads, expected);
+        EXPECT_EQ(rig.port.ReadIndices(), expected);
         EXPECT_EQ(rig.ctx.msr1Lo, c.first != kNoRead ? LowWordOf(c.first) : 0u);
         EXPECT_EQ(rig.ctx.msr1Hi, c.first != kNoRead ? HighWordOf(c.first) : 0u);
         EXPECT_EQ(rig.ctx.msr2Lo, c.second != kNoRead ? LowWordOf(c.second) : 0u);
@@ -107,7 +108,7 @@ TEST(RatioRegisters, PlatformIdFromBits52To50OfRegister17OnModel8)
 {
     for (const PlatformIdCase& c : kPlatformIdCases) {
         SCOPED_TRACE(c.label);
-        RatioRig rig({kIntel, 6, c.model, 6, c.model == 8 ? 3 : 7});
+        ContextRig rig({kIntel, 6, c.model, 6, c.model == 8 ? 3 : 7});
         rig.port.registers[0x2A] = PowerOn(9, 1);
         rig.port.registers[0x17] = c.register17;
         UpdateClockRatio(rig.ctx, rig.env);
@@ -119,7 +120,7 @@ TEST(RatioRegisters, NoDriverLeavesEverythingButL2Unknown)
 {
     for (intptr_t handle : {intptr_t{0}, kInvalidDriverHandle}) {
         SCOPED_TRACE(handle);
-        RatioRig rig({kIntel, 6, 8, 6, 3});
+        ContextRig rig({kIntel, 6, 8, 6, 3});
         rig.driver.driverHandle = handle;
         rig.ctx.l2Cache = 256;
         rig.ctx.busRateFactor = 1;
@@ -148,11 +149,11 @@ TEST(RatioRegisters, NoDriverLeavesEverythingButL2Unknown)
 TEST(RatioRegisters, FailedReadGivesZeroWordsAndNoDecode)
 {
     // The driver is open but the processor answers no register.
-    RatioRig rig({kAmd, 15, 4, 8, 13});
+    ContextRig rig({kAmd, 15, 4, 8, 13});
     rig.ctx.clockMhz = 2200.0;
     rig.ctx.busRateFactor = 0;
     UpdateClockRatio(rig.ctx, rig.env);
-    EXPECT_EQ(rig.port.reads, std::vector<uint32_t>{0xC0010015u});
+    EXPECT_EQ(rig.port.ReadIndices(), std::vector<uint32_t>{0xC0010015u});
     EXPECT_EQ(rig.ctx.msr1Lo, 0u);
     EXPECT_EQ(rig.ctx.curMultiplier, -1.0);
     EXPECT_EQ(rig.ctx.origSystemClock, -1.0);
@@ -161,7 +162,7 @@ TEST(RatioRegisters, FailedReadGivesZeroWordsAndNoDecode)
 
 TEST(RatioRegisters, WithoutModelSpecificRegistersNothingRuns)
 {
-    RatioRig rig({kIntel, 6, 8, 6, 3});
+    ContextRig rig({kIntel, 6, 8, 6, 3});
     rig.ctx.hasMsr = 0;
     rig.ctx.l2Cache = 256;
     rig.ctx.clockMhz = 933.0;
@@ -169,7 +170,7 @@ TEST(RatioRegisters, WithoutModelSpecificRegistersNothingRuns)
 
     EXPECT_EQ(UpdateClockRatio(rig.ctx, rig.env), 0);
 
-    EXPECT_TRUE(rig.port.reads.empty());
+    EXPECT_TRUE(rig.port.ReadIndices().empty());
     EXPECT_STREQ(rig.ctx.l2SpeedText, "");
     EXPECT_EQ(rig.ctx.l2Ratio, -1.0);
     EXPECT_EQ(rig.ctx.curMultiplier, -1.0);

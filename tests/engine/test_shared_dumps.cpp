@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "corvane/sysinfo.h"
-#include "support/replay_engine.h"
+#include "support/engine_rig.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(SharedDumps, EveryDumpIdentifiesConsistently)
     if (files.empty()) GTEST_SKIP() << "no shared dumps at " << kDumps;
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.filename().string());
-        auto r = ReplayEngine::FromFile(file.string());
+        auto r = EngineRig::FromFile(file.string());
         ASSERT_TRUE(r->parsed());
         const int count = r->port().ProcessorCount();
         ASSERT_GE(count, 1);
@@ -103,7 +103,7 @@ TEST(SharedDumps, SelectedProcessorsAgainstTheTables)
             ADD_FAILURE() << "missing dump " << file;
             continue;
         }
-        auto r = ReplayEngine::FromFile(file.string());
+        auto r = EngineRig::FromFile(file.string());
         r->Select(0);
         EXPECT_EQ(r->String(SI_FULL_NAME), e.fullName);
         EXPECT_EQ(r->String(SI_PLATFORM), e.platform);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "corvane/sysinfo.h"
-#include "support/replay_engine.h"
+#include "support/engine_rig.h"
 
 namespace {
 
@@ -106,9 +106,9 @@ protected:
         GTEST_SKIP() << "no shared dumps at " << kDumps;
     }
     // Processor 0 of `file` (relative to the dumps folder), detected.
-    static std::unique_ptr<ReplayEngine> Processor0(const std::string& file)
+    static std::unique_ptr<EngineRig> Processor0(const std::string& file)
     {
-        auto r = ReplayEngine::FromFile((kDumps / file).string());
+        auto r = EngineRig::FromFile((kDumps / file).string());
         if (r->parsed()) r->Select(0);
         return r;
     }

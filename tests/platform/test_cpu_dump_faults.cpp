@@ -10,10 +10,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/clock.h"
 #include "platform/cpu_dump.h"
 #include "platform/replay_port.h"
 #include "support/dump_text.h"
+#include "support/fake_clock.h"
 #include "support/fault_files.h"
 #include "support/temp_folder.h"
 

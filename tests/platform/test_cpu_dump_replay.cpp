@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "platform/clock.h"
 #include "platform/cpu_dump.h"
 #include "platform/fidvid_sim.h"
 #include "platform/processor_port.h"
 #include "platform/replay_port.h"
 #include "support/dump_text.h"
+#include "support/fake_clock.h"
 
 namespace {
 

@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+
+// Leaf 1 EDX: time-stamp counter (bit 4) and model-specific registers (bit 5).
+inline constexpr uint32_t kTscMsr = (1u << 4) | (1u << 5);
 
 class DumpText {
 public:
@@ -74,4 +78,57 @@ public:
 private:
     std::string text_;
     int cpus_ = 0;
+};
+
+// One replayed processor with a time-stamp counter and model-specific registers,
+// described by what detection reads. Intel processors give their caches through
+// leaf 2, the others through the extended leaves.
+struct Chip {
+    struct Leaf {
+        uint32_t leaf, eax, ebx, ecx, edx;
+    };
+    struct Register {
+        uint32_t index;
+        uint64_t value;
+    };
+
+    const char* vendor = "GenuineIntel";
+    uint32_t signature = 0;
+    uint32_t leaf1Ebx = 0;
+    uint32_t leaf2Eax = 0;  // no leaf 2 when 0
+    uint32_t leaf2Edx = 0;
+    uint32_t maxExtLeaf = 0;  // no extended leaves when 0
+    uint32_t ext1Ebx = 0;
+    uint32_t l2Ecx = 0;     // leaf 0x80000006 ECX
+    uint32_t powerEdx = 0;  // leaf 0x80000007 EDX
+    const char* brand = nullptr;
+    double tscHz = 0;
+    std::vector<Register> msrs = {};
+    int fidVid = 0;  // simulated controller: 7, 8, or none
+    std::vector<Leaf> extraLeaves = {};
+
+    void AppendTo(DumpText& d) const
+    {
+        d.Cpu();
+        d.Vendor(vendor, leaf2Eax != 0 ? 2 : 1);
+        d.Leaf(1, signature, leaf1Ebx, 0, kTscMsr);
+        if (leaf2Eax != 0) d.Leaf(2, leaf2Eax, 0, 0, leaf2Edx);
+        if (maxExtLeaf != 0) {
+            d.Leaf(0x80000000, maxExtLeaf, 0, 0, 0);
+            d.Leaf(0x80000001, signature, ext1Ebx, 0, 0);
+            if (brand && maxExtLeaf >= 0x80000004) d.Brand(brand);
+            if (maxExtLeaf >= 0x80000006) d.Leaf(0x80000006, 0, 0, l2Ecx, 0);
+            if (maxExtLeaf >= 0x80000007) d.Leaf(0x80000007, 0, 0, 0, powerEdx);
+        }
+        for (const Leaf& l : extraLeaves) d.Leaf(l.leaf, l.eax, l.ebx, l.ecx, l.edx);
+        for (const Register& r : msrs) d.Msr(r.index, r.value);
+        if (tscHz > 0) d.TscHz(tscHz);
+        if (fidVid != 0) d.FidVid(fidVid);
+    }
+    std::string Dump() const
+    {
+        DumpText d;
+        AppendTo(d);
+        return d.str();
+    }
 };

@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "display/program_context.h"
-#include "support/replay_engine.h"
+#include "support/engine_rig.h"
 
 class FakeProgramContext : public ProgramContext {
 public:
     explicit FakeProgramContext(const std::string& dumpText)
-        : replay_(std::make_unique<ReplayEngine>(dumpText))
+        : replay_(std::make_unique<EngineRig>(dumpText))
     {
         window_.resize(480, 390);
         replay_->Select(0);
     }
 
-    ReplayEngine& replay() { return *replay_; }
+    EngineRig& replay() { return *replay_; }
     void setDisplayText(int id, const QString& text) { texts_[id] = text; }
     void setLanguage(int language) { language_ = language; }
     void setRealTimeClock(CRealTimeClockDialog* rtc) { rtc_ = rtc; }
@@ -51,7 +51,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    std::unique_ptr<ReplayEngine> replay_;
+    std::unique_ptr<EngineRig> replay_;
     QWidget window_;
     QMap<int, QString> texts_;
     int language_ = 2;

@@ -294,7 +294,7 @@ TEST(FeatureFlagsDialog, LeafOneWordsComeFromTheEngineWhenOneIsBound)
     FakeProgramContext ctx(engineDump);
     NoEngineContext unbound(engineDump);
     // The CPUID source answers a different processor than the engine replays.
-    auto other = std::make_shared<ReplayEngine>(EveryRange());
+    auto other = std::make_shared<EngineRig>(EveryRange());
     ReportCpuid source;
     source.present = true;
     source.cpuid = [other](uint32_t leaf, uint32_t sub) { return other->port().Cpuid(leaf, sub); };

@@ -455,9 +455,9 @@ TEST(FeatureFlagsSharedDumps, NoSetBitReadsReservedWhereAVendorDefinesIt)
     int sections = 0;
     for (const fs::path& path : files) {
         SCOPED_TRACE(path.filename().string());
-        auto replay = ReplayEngine::FromFile(path.string());
+        auto replay = EngineRig::FromFile(path.string());
         ASSERT_TRUE(replay->parsed());
-        ReplayProcessorPort& port = replay->port();
+        ReplayProcessorPort& port = replay->replayPort();
         const int count = std::min(port.ProcessorCount(), 32);
         for (int n = 0; n < count; ++n) {
             SCOPED_TRACE("CPU " + std::to_string(n));

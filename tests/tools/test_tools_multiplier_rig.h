@@ -12,20 +12,14 @@
 #include "corvane/sysinfo.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
-#include "support/replay_engine.h"
+#include "support/engine_rig.h"
+#include "support/register_words.h"
 
 namespace multiplier_test {
 
 constexpr uint32_t kControl = 0xC0010041;
 constexpr uint32_t kStatus = 0xC0010042;
 
-inline uint64_t Words(uint32_t lo, uint32_t hi)
-{
-    return (static_cast<uint64_t>(hi) << 32) | lo;
-}
-
-// Leaf 1 EDX: time-stamp counter and model-specific registers.
-constexpr uint32_t kTscMsr = (1u << 4) | (1u << 5);
 // Leaf 0x80000007 EDX: FID control (bit 1) and VID control (bit 2).
 constexpr uint32_t kFidVidControl = (1u << 1) | (1u << 2);
 

@@ -78,7 +78,7 @@ class CommandLineFidVid : public ::testing::TestWithParam<SwitchCase> {};
 TEST_P(CommandLineFidVid, ChangesInOrder)
 {
     const SwitchCase& c = GetParam();
-    ReplayEngine replay(c.kind == 7 ? K7Dump(c.statusLo, c.statusHi)
+    EngineRig replay(c.kind == 7 ? K7Dump(c.statusLo, c.statusHi)
                                     : K8Dump(c.statusLo, c.statusHi));
     replay.Select(0);
     ASSERT_EQ(replay.Integer(SI_FIDVID_KIND), c.kind);
@@ -122,7 +122,7 @@ TEST(CommandLineFidVidRegisters, LastWriteIsTheSecondStep)
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReplayEngine replay(c.kind == 7 ? K7Dump(c.statusLo, c.statusHi)
+        EngineRig replay(c.kind == 7 ? K7Dump(c.statusLo, c.statusHi)
                                         : K8Dump(c.statusLo, c.statusHi));
         replay.Select(0);
         EXPECT_TRUE(ApplyCommandLineFidVid(&replay.engine(), c.f, c.v));
@@ -150,7 +150,7 @@ TEST(CommandLineFidVidMenu, EnabledOnlyWithControlAndDriver)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ReplayEngine replay(c.dump);
+        EngineRig replay(c.dump);
         replay.Select(0);
         if (!c.driverReady) replay.driver().driverStatus = 0;
         RecordingSysInfo engine(replay.engine());

@@ -10,8 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "engine.h"
-#include "platform/replay_port.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 #include "tools/transmeta_dialog.h"
@@ -52,69 +50,22 @@ std::string Crusoe(uint32_t maxLeaf)
     return dump.TscHz(933e6).str();
 }
 
-// The replayed processor, except that every read of the LongRun leaf is counted
-// and answers a clock that grows by one MHz per read.
-class LongRunPort final : public ProcessorPort {
-public:
-    explicit LongRunPort(const std::string& dumpText) : clock_(1000000)
-    {
-        CpuDump dump;
-        DumpError error;
-        EXPECT_TRUE(ParseCpuDump(dumpText, "crusoe", &dump, &error)) << error.Text();
-        inner_ = std::make_unique<ReplayProcessorPort>(std::move(dump), clock_);
-    }
-    int longRunReads() const { return reads_; }
-    Clock& clock() { return clock_; }
-
-    bool HasCpuidInstruction() override { return inner_->HasCpuidInstruction(); }
-    CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) override
-    {
-        CpuidRegs r = inner_->Cpuid(leaf, subleaf);
-        if (leaf == kLongRunLeaf) r.eax = 600 + static_cast<uint32_t>(++reads_);
-        return r;
-    }
-    uint64_t ReadTsc() override { return inner_->ReadTsc(); }
-    bool SetThreadAffinity(uint32_t mask, SavedAffinity* previous) override
-    {
-        return inner_->SetThreadAffinity(mask, previous);
-    }
-    void RestoreThreadAffinity(const SavedAffinity& previous) override
-    {
-        inner_->RestoreThreadAffinity(previous);
-    }
-    int ProcessorCount() override { return inner_->ProcessorCount(); }
-    int ProcessorArchitecture() override { return inner_->ProcessorArchitecture(); }
-    int ProcessorLevel() override { return inner_->ProcessorLevel(); }
-    bool OpenMsrDevice() override { return inner_->OpenMsrDevice(); }
-    void CloseMsrDevice() override { inner_->CloseMsrDevice(); }
-    bool ReadMsr(uint32_t index, uint64_t* value) override { return inner_->ReadMsr(index, value); }
-    bool WriteMsr(uint32_t index, uint64_t value) override
-    {
-        return inner_->WriteMsr(index, value);
-    }
-
-private:
-    FakeClock clock_;
-    std::unique_ptr<ReplayProcessorPort> inner_;
-    int reads_ = 0;
-};
-
-// A program context whose engine runs over the counting port.
+// A program context over the replayed processor, except that every read of the
+// LongRun leaf is counted and answers a clock that grows by one MHz per read.
 class CrusoeContext : public FakeProgramContext {
 public:
-    explicit CrusoeContext(const std::string& dumpText)
-        : FakeProgramContext(dumpText), port_(dumpText), engine_(port_, port_.clock(), driver_)
+    explicit CrusoeContext(const std::string& dumpText) : FakeProgramContext(dumpText)
     {
-        int out = -1;
-        engine_.GetInteger(0x1100, &out);  // select processor 0: detection reads once
+        replay().port().onCpuid = [this](uint32_t leaf, uint32_t, CpuidRegs r) {
+            if (leaf == kLongRunLeaf) r.eax = 600 + static_cast<uint32_t>(++reads_);
+            return r;
+        };
+        replay().Select(0);  // detection reads once
     }
-    SysInfo* engine() override { return &engine_; }
-    int longRunReads() const { return port_.longRunReads(); }
+    int longRunReads() const { return reads_; }
 
 private:
-    LongRunPort port_;
-    DriverState driver_;
-    Engine engine_;
+    int reads_ = 0;
 };
 
 constexpr int kClock = 1107;

@@ -1,7 +1,8 @@
 // The main window over a replayed machine: a dump written to a fresh folder and
-// named by KESTRIX_CPU_DUMP, an engine object over the same dump with a clock that
-// makes the measured clock equal the dump's counter rate, and every outside seam
-// of the window (memory, OS texts, date, shell, file dialog) fixed and recorded.
+// named by KESTRIX_CPU_DUMP, an engine object over the same dump (EngineRig, with a
+// clock that makes the measured clock equal the dump's counter rate), and every
+// outside seam of the window (memory, OS texts, date, shell, file dialog) fixed
+// and recorded. For the program's own tests: it includes the program's headers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,61 +19,12 @@
 #include "engine.h"
 #include "main_dialog.h"
 #include "main_dialog_setup.h"
-#include "platform/clock.h"
 #include "platform/cpu_dump.h"
-#include "platform/replay_port.h"
 #include "support/dump_text.h"
+#include "support/engine_rig.h"
+#include "support/fake_clock.h"
+#include "support/fake_port.h"
 #include "ui/message_box.h"
-
-// The tick count moves 1 ms per reading and the high-resolution counter stands
-// still, so a clock measurement gives exactly the dump's counter rate at once.
-class AppSteppingClock final : public Clock {
-public:
-    uint32_t TickCount() override
-    {
-        const auto ms = static_cast<uint32_t>(nowNs_ / 1000000);
-        nowNs_ += 1000000;
-        return ms;
-    }
-    int64_t PerformanceCounter() override { return nowNs_; }
-    int64_t PerformanceFrequency() override { return 1000000000; }
-    void Yield() override {}
-
-private:
-    int64_t nowNs_ = 1000000000;
-};
-
-// The replay port, with a register device that can refuse to open (the driver
-// cannot be loaded).
-class AppRigPort final : public ProcessorPort {
-public:
-    AppRigPort(CpuDump dump, Clock& clock) : inner_(std::move(dump), clock) {}
-
-    bool msrOpens = true;
-
-    bool HasCpuidInstruction() override { return inner_.HasCpuidInstruction(); }
-    CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) override { return inner_.Cpuid(leaf, subleaf); }
-    uint64_t ReadTsc() override { return inner_.ReadTsc(); }
-    bool TscReadable() override { return inner_.TscReadable(); }
-    bool SetThreadAffinity(uint32_t mask, SavedAffinity* previous) override
-    {
-        return inner_.SetThreadAffinity(mask, previous);
-    }
-    void RestoreThreadAffinity(const SavedAffinity& previous) override
-    {
-        inner_.RestoreThreadAffinity(previous);
-    }
-    int ProcessorCount() override { return inner_.ProcessorCount(); }
-    int ProcessorArchitecture() override { return inner_.ProcessorArchitecture(); }
-    int ProcessorLevel() override { return inner_.ProcessorLevel(); }
-    bool OpenMsrDevice() override { return msrOpens && inner_.OpenMsrDevice(); }
-    void CloseMsrDevice() override { inner_.CloseMsrDevice(); }
-    bool ReadMsr(uint32_t index, uint64_t* value) override { return inner_.ReadMsr(index, value); }
-    bool WriteMsr(uint32_t index, uint64_t value) override { return inner_.WriteMsr(index, value); }
-
-private:
-    ReplayProcessorPort inner_;
-};
 
 // 536739840 bytes, just under 512 MiB: the window shows 512.
 inline constexpr uint64_t kRigMemoryBytes = 536739840;
@@ -89,11 +41,7 @@ public:
         file.close();
         qputenv(kCpuDumpEnv, QFile::encodeName(dumpPath_));
 
-        CpuDump dump;
-        DumpError error;
-        EXPECT_TRUE(ParseCpuDump(dumpText, "machine", &dump, &error)) << error.Text();
-        port_ = std::make_unique<AppRigPort>(std::move(dump), clock_);
-        engine_ = std::make_unique<Engine>(*port_, clock_, driver_);
+        machine_ = std::make_unique<EngineRig>(dumpText, FakeClock::ExactRate(), "machine");
         ui::clearShownMessages();
     }
     ~AppRig()
@@ -111,7 +59,7 @@ public:
         s.programDir = dir_.path();
         s.settingsPath = dir_.filePath("Kestrix.ini");
         s.tempDir = dir_.path();
-        s.engine = engine_.get();
+        s.engine = &machine_->engine();
         s.biosFolder = dir_.filePath("no-dmi");
         s.msrDeviceFolder = dir_.filePath("no-msr");
         s.totalMemory = [this] { return memoryBytes; };
@@ -138,9 +86,11 @@ public:
 
     QString path(const QString& name) const { return dir_.filePath(name); }
     QString dumpPath() const { return dumpPath_; }
-    Engine& engine() { return *engine_; }
-    AppRigPort& port() { return *port_; }
-    DriverState& driver() { return driver_; }
+    Engine& engine() { return machine_->engine(); }
+    // The fake port in front of the replayed dump: msrOpens = false is a register
+    // driver that cannot be loaded.
+    FakePort& port() { return machine_->port(); }
+    DriverState& driver() { return machine_->driver(); }
 
     uint64_t memoryBytes = kRigMemoryBytes;  // what the window reads as installed memory
     std::vector<QUrl> opened;  // what the window asked the shell to open
@@ -149,10 +99,7 @@ public:
 private:
     QTemporaryDir dir_;
     QString dumpPath_;
-    AppSteppingClock clock_;
-    DriverState driver_;
-    std::unique_ptr<AppRigPort> port_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<EngineRig> machine_;
 };
 
 inline QByteArray ReadFileBytes(const QString& path)
