@@ -21,39 +21,10 @@
 #include "display/program_context.h"
 #include "display/rtc_meter.h"
 #include "model/switches.h"
+#include "resources/resource_ids.h"
 #include "ui/dialog.h"
 
 class ProcessorPort;
-
-// Menu commands of menu 140.
-enum MainCommand : int {
-    kCmdExit = 32771,
-    kCmdCopy = 32772,
-    kCmdJapanese = 32774,
-    kCmdEnglish = 32775,
-    kCmdCorvaneText = 32776,
-    kCmdKestrixText = 32777,
-    kCmdWeb = 32780,
-    kCmdCustomize = 32781,
-    kCmdRefresh = 32783,
-    kCmdLicense = 32784,
-    kCmdFeatureFlags = 32785,
-    kCmdCpuidInformation = 32786,
-    kCmdReadMe = 32787,
-    kCmdAmdMultiplier = 32788,
-    kCmdPerformanceFrequency = 32789,
-    kCmdSupportCpuList = 32790,
-    kCmdHideOriginal = 32791,
-    kCmdSaveImage = 32792,
-    kCmdSaveText = 32793,
-    kCmdPreview = 32795,
-    kCmdTransmeta = 32796,
-    kCmdQuickSaveImage = 32799,
-    kCmdBiosInformation = 32800,
-    kCmdSerialNumber = 32801,
-    kCmdRealTimeClock = 32802,
-    kCmdAbout = 32803,
-};
 
 // Where MakeReport sends the report.
 enum ReportMode : int {
@@ -62,8 +33,6 @@ enum ReportMode : int {
     kReportPreview = 3,     // temp.txt, then opened
     kReportTempFile = 4,    // temp.txt only ("/S")
 };
-
-inline constexpr int kProcessorList = 1462;
 
 class CMainDialog : public ui::Dialog, public ProgramContext {
     Q_OBJECT
@@ -115,13 +84,13 @@ public:
     QString programDir() const override { return m_programDir; }
     QString tempDir() const override { return m_setup.tempDir; }
     QString versionText() const override { return m_versionText; }
-    int language() const override;
+    Language language() const override { return m_language; }
     QWidget* mainWindow() override { return this; }
     QString displayText(int controlId) const override;
     QSize clientSize() const override;
     bool ApplyBackground(const QString& path, int gray) override;
     void SetTextColor(uint32_t colorRef) override;
-    uint32_t textColor() const override;
+    uint32_t textColor() const override { return m_textColor; }
     CRealTimeClockDialog* realTimeClock() override { return m_rtcWindow; }
 
 protected:
@@ -152,9 +121,9 @@ private:
 
     // Commands (main_dialog_commands.cpp).
     void RedrawMenu();
-    void OnLanguage(int language);
-    void OnJapanese() { OnLanguage(1); }
-    void OnEnglish() { OnLanguage(2); }
+    void OnLanguage(Language language);
+    void OnJapanese() { OnLanguage(Language::Japanese); }
+    void OnEnglish() { OnLanguage(Language::English); }
     void OnHideOriginal();
     void OnRefresh() { Refresh(); }
     void OnExit();
@@ -193,6 +162,10 @@ private:
     SysInfo* m_engine = nullptr;
     int m_cpuIndex = 0;
     bool m_hideOriginal = false;
+    // Set at start-up from the setting "Language" and by the language commands.
+    Language m_language = Language::Japanese;
+    // Colour of the window's static texts, 0x00BBGGRR.
+    uint32_t m_textColor = 0;
     bool m_keepSettings = false;  // a run that only reports writes no settings
     CRealTimeClockDialog* m_rtcWindow = nullptr;
 

@@ -24,27 +24,27 @@ const CMainDialog::CommandRow* CMainDialog::FindCommand(int id)
     // clang-format off
     static constexpr std::array<CommandRow, 21> kCommands = {{
         // id                         handler
-        {kCmdCustomize,               &CMainDialog::OnCustomize},
-        {kCmdSaveText,                &CMainDialog::OnSaveText},
-        {kCmdSaveImage,               &CMainDialog::OnSaveImage},
-        {kCmdExit,                    &CMainDialog::OnExit},
-        {kCmdRefresh,                 &CMainDialog::OnRefresh},
-        {kCmdCopy,                    &CMainDialog::OnCopy},
-        {kCmdPreview,                 &CMainDialog::OnPreview},
-        {kCmdQuickSaveImage,          &CMainDialog::OnQuickSaveImage},
-        {kCmdFeatureFlags,            &CMainDialog::OnFeatureFlags},
-        {kCmdCpuidInformation,        &CMainDialog::OnCpuidInformation},
-        {kCmdBiosInformation,         &CMainDialog::OnBiosInformation},
-        {kCmdRealTimeClock,           &CMainDialog::OnRealTimeClock},
-        {kCmdPerformanceFrequency,    &CMainDialog::OnPerformanceFrequency},
-        {kCmdAmdMultiplier,           &CMainDialog::OnAmdMultiplier},
-        {kCmdTransmeta,               &CMainDialog::OnTransmeta},
-        {kCmdSerialNumber,            &CMainDialog::OnSerialNumber},
-        {kCmdHideOriginal,            &CMainDialog::OnHideOriginal},
-        {kCmdAbout,                   &CMainDialog::OnAbout},
-        {kCmdWeb,                     &CMainDialog::OnWeb},
-        {kCmdJapanese,                &CMainDialog::OnJapanese},
-        {kCmdEnglish,                 &CMainDialog::OnEnglish},
+        {ID_FILE_CUSTOMIZE,                 &CMainDialog::OnCustomize},
+        {ID_FILE_SAVE_TEXT,                 &CMainDialog::OnSaveText},
+        {ID_FILE_SAVE_IMAGE,                &CMainDialog::OnSaveImage},
+        {ID_FILE_EXIT,                      &CMainDialog::OnExit},
+        {ID_EDIT_REFRESH,                   &CMainDialog::OnRefresh},
+        {ID_EDIT_COPY,                      &CMainDialog::OnCopy},
+        {ID_EDIT_PREVIEW,                   &CMainDialog::OnPreview},
+        {ID_EDIT_QUICK_SAVE_IMAGE,          &CMainDialog::OnQuickSaveImage},
+        {ID_FUNCTION_FEATURE_FLAGS,         &CMainDialog::OnFeatureFlags},
+        {ID_FUNCTION_CPUID,                 &CMainDialog::OnCpuidInformation},
+        {ID_FUNCTION_BIOS,                  &CMainDialog::OnBiosInformation},
+        {ID_FUNCTION_REAL_TIME_CLOCK,       &CMainDialog::OnRealTimeClock},
+        {ID_FUNCTION_PERFORMANCE_FREQUENCY, &CMainDialog::OnPerformanceFrequency},
+        {ID_FUNCTION_AMD_MULTIPLIER,        &CMainDialog::OnAmdMultiplier},
+        {ID_FUNCTION_TRANSMETA,             &CMainDialog::OnTransmeta},
+        {ID_FUNCTION_SERIAL_NUMBER,         &CMainDialog::OnSerialNumber},
+        {ID_FUNCTION_HIDE_ORIGINAL,         &CMainDialog::OnHideOriginal},
+        {ID_HELP_ABOUT,                     &CMainDialog::OnAbout},
+        {ID_HELP_WEB,                       &CMainDialog::OnWeb},
+        {ID_LANGUAGE_JAPANESE,              &CMainDialog::OnJapanese},
+        {ID_LANGUAGE_ENGLISH,               &CMainDialog::OnEnglish},
     }};
     // clang-format on
     for (const CommandRow& row : kCommands) {
@@ -55,7 +55,7 @@ const CMainDialog::CommandRow* CMainDialog::FindCommand(int id)
 
 bool CMainDialog::onCommand(int id, int code)
 {
-    if (id == kProcessorList) {
+    if (id == IDC_CPU_LIST) {
         if (code == ui::kSelChange) OnProcessorSelected();
         return true;
     }
@@ -64,7 +64,7 @@ bool CMainDialog::onCommand(int id, int code)
             (this->*row->handler)();
             return true;
         }
-        if (!HelpDocumentName(id, kEnglish).isEmpty()) {
+        if (!HelpDocumentName(id, Language::English).isEmpty()) {
             OnHelpDocument(id);
             return true;
         }
@@ -77,26 +77,26 @@ void CMainDialog::RedrawMenu()
     if (QMenuBar* bar = menu()->bar()) bar->update();
 }
 
-void CMainDialog::OnLanguage(int language)
+void CMainDialog::OnLanguage(Language language)
 {
-    g_language = language;
+    m_language = language;
     ui::Menu* bar = menu();
     // Titles by position, items by id; rewritten items lose their check mark.
     bar->applyTexts(kMenu140Texts, language);
-    bar->check(kCmdJapanese, language == kJapanese);
-    bar->check(kCmdEnglish, language == kEnglish);
+    bar->check(ID_LANGUAGE_JAPANESE, language == Language::Japanese);
+    bar->check(ID_LANGUAGE_ENGLISH, language == Language::English);
     // The active language cannot be picked again.
-    bar->enable(kCmdJapanese, language != kJapanese);
-    bar->enable(kCmdEnglish, language != kEnglish);
-    if (!m_keepSettings) Settings(m_settingsPath).setEnglish(language == kEnglish);
-    if (m_hideOriginal) bar->check(kCmdHideOriginal, true);
+    bar->enable(ID_LANGUAGE_JAPANESE, language != Language::Japanese);
+    bar->enable(ID_LANGUAGE_ENGLISH, language != Language::English);
+    if (!m_keepSettings) Settings(m_settingsPath).setEnglish(language == Language::English);
+    if (m_hideOriginal) bar->check(ID_FUNCTION_HIDE_ORIGINAL, true);
     RedrawMenu();
 }
 
 void CMainDialog::OnHideOriginal()
 {
     m_hideOriginal = !m_hideOriginal;
-    menu()->check(kCmdHideOriginal, m_hideOriginal);
+    menu()->check(ID_FUNCTION_HIDE_ORIGINAL, m_hideOriginal);
     Refresh();
     RedrawMenu();
 }
@@ -115,12 +115,12 @@ void CMainDialog::OnPerformanceFrequency()
 void CMainDialog::OnHelpDocument(int command)
 {
     ui::OpenOrSay(this, m_setup.openUrl,
-                  QUrl::fromLocalFile(HelpDocumentPath(m_programDir, command, g_language)),
+                  QUrl::fromLocalFile(HelpDocumentPath(m_programDir, command, m_language)),
                   QCoreApplication::applicationName());
 }
 
 void CMainDialog::OnWeb()
 {
-    ui::OpenOrSay(this, m_setup.openUrl, QUrl(MakerWebPage(g_language)),
+    ui::OpenOrSay(this, m_setup.openUrl, QUrl(MakerWebPage(m_language)),
                   QCoreApplication::applicationName());
 }

@@ -84,24 +84,24 @@ void CMainDialog::Refresh()
     setWindowTitle(CaptionText(m_versionText));
 
     // 5. Operating system.
-    m_texts[1070] = QString::fromStdString(JoinOsLine(m_setup.osName()));
+    m_texts[IDC_OS] = QString::fromStdString(JoinOsLine(m_setup.osName()));
 
     // 6, 7. Vendor and names.
-    m_texts[1414] = String(SI_VENDOR_STRING);
-    m_texts[1401] = String(SI_CPU_NAME);
+    m_texts[IDC_VENDOR_STRING] = String(SI_VENDOR_STRING);
+    m_texts[IDC_CPU_NAME] = String(SI_CPU_NAME);
     // The brand string without the blanks it is padded with.
-    m_texts[1402] = String(SI_NAME_STRING).trimmed();
-    m_texts[1428] = String(SI_CODE_NAME);
-    m_texts[1083] = String(SI_PROCESS_RULE);
-    m_texts[1426] = String(SI_PLATFORM);
-    m_texts[1475] = String(SI_CPU_TYPE_TEXT);
+    m_texts[IDC_NAME_STRING] = String(SI_NAME_STRING).trimmed();
+    m_texts[IDC_CODE_NAME] = String(SI_CODE_NAME);
+    m_texts[IDC_PROCESS_RULE] = String(SI_PROCESS_RULE);
+    m_texts[IDC_PLATFORM] = String(SI_PLATFORM);
+    m_texts[IDC_CPU_TYPE] = String(SI_CPU_TYPE_TEXT);
 
     // 8. Number of processors.
     const int count = Integer(SI_CPU_COUNT);
-    m_texts[1444] = DecimalWhenPositive(count);
+    m_texts[IDC_CPU_COUNT] = DecimalWhenPositive(count);
 
     // 9. Data rate.
-    m_texts[1410] = String(SI_DATA_RATE_TEXT);
+    m_texts[IDC_DATA_RATE] = String(SI_DATA_RATE_TEXT);
 
     // 10, 11. Current values, and the original ones unless hidden.
     for (const PositiveValueRow& row : kCurrentValues) {
@@ -118,23 +118,23 @@ void CMainDialog::Refresh()
 
     // 13, 14. Signature and extended signature.
     const SignatureTexts standard = SignatureFields(static_cast<uint32_t>(Integer(SI_SIGNATURE)));
-    m_texts[1415] = standard.family;
-    m_texts[1419] = standard.model;
-    m_texts[1421] = standard.stepping;
-    m_texts[1423] = standard.familyEx;
+    m_texts[IDC_FAMILY] = standard.family;
+    m_texts[IDC_MODEL] = standard.model;
+    m_texts[IDC_STEPPING] = standard.stepping;
+    m_texts[IDC_FAMILY_EX] = standard.familyEx;
     const SignatureTexts extended =
         SignatureFields(static_cast<uint32_t>(Integer(SI_EXT_SIGNATURE)));
-    m_texts[1416] = extended.family;
-    m_texts[1420] = extended.model;
-    m_texts[1422] = extended.stepping;
+    m_texts[IDC_EXT_FAMILY] = extended.family;
+    m_texts[IDC_EXT_MODEL] = extended.model;
+    m_texts[IDC_EXT_STEPPING] = extended.stepping;
 
     // 15. Over-clock, from the two clocks as shown.
-    m_texts[1411] = OverClockText(m_texts[1403], m_texts[1400]);
+    m_texts[IDC_OVER_CLOCK] = OverClockText(m_texts[IDC_CLOCK], m_texts[IDC_ORIGINAL_CLOCK]);
 
     // 16. Brand id, APIC id, logical processors.
-    m_texts[1412] = HexWhenPositive(Integer(SI_BRAND_ID));
-    m_texts[1413] = HexWhenNotNegative(Integer(SI_APIC_ID));
-    m_texts[1461] = DecimalWhenPositive(Integer(SI_LOGICAL_COUNT));
+    m_texts[IDC_BRAND_ID] = HexWhenPositive(Integer(SI_BRAND_ID));
+    m_texts[IDC_APIC_ID] = HexWhenNotNegative(Integer(SI_APIC_ID));
+    m_texts[IDC_LOGICAL_COUNT] = DecimalWhenPositive(Integer(SI_LOGICAL_COUNT));
 
     // 17. Feature labels.
     FillFeatureLabels();
@@ -143,13 +143,13 @@ void CMainDialog::Refresh()
     FillFirstLevelCache();
 
     // 19. L1 data, L2, L3.
-    m_texts[1429] = DecimalWhenPositive(Integer(SI_L1_D_CACHE));
-    m_texts[1430] = DecimalWhenPositive(Integer(SI_L2_CACHE));
-    m_texts[1431] = DecimalWhenPositive(Integer(SI_L3_CACHE));
+    m_texts[IDC_L1_DATA_CACHE] = DecimalWhenPositive(Integer(SI_L1_D_CACHE));
+    m_texts[IDC_L2_CACHE] = DecimalWhenPositive(Integer(SI_L2_CACHE));
+    m_texts[IDC_L3_CACHE] = DecimalWhenPositive(Integer(SI_L3_CACHE));
 
     // 20. L2 clock and speed ratio text.
-    m_texts[1433] = L2ClockText(m_texts[1403], ReadNumber(String(SI_L2_SPEED_RATIO)));
-    m_texts[1432] = String(SI_L2_SPEED_TEXT);
+    m_texts[IDC_L2_CLOCK] = L2ClockText(m_texts[IDC_CLOCK], ReadNumber(String(SI_L2_SPEED_RATIO)));
+    m_texts[IDC_L2_SPEED] = String(SI_L2_SPEED_TEXT);
 
     // 21. The report's register line.
     m_msrLine = MsrLineText(
@@ -157,13 +157,13 @@ void CMainDialog::Refresh()
         static_cast<uint32_t>(Integer(SI_MSR_EAX2)), static_cast<uint32_t>(Integer(SI_MSR_EDX2)));
 
     // 22. Installed memory; every text into its control.
-    m_texts[1456] = InstalledMemoryText(m_setup.totalMemory());
+    m_texts[IDC_MEMORY] = InstalledMemoryText(m_setup.totalMemory());
     updateData(false);
 }
 
 void CMainDialog::FillProcessorList(int count)
 {
-    ui::ComboBox* list = comboBox(kProcessorList);
+    ui::ComboBox* list = comboBox(IDC_CPU_LIST);
     if (!list) return;
     list->resetContent();
     for (int k = 1; k <= count && k <= kMaxProcessorEntries; ++k) {
@@ -206,14 +206,14 @@ void CMainDialog::FillFirstLevelCache()
             unit = QString::fromLatin1(row.unit);
         }
     }
-    m_texts[1417] = label;
-    m_texts[1418] = size;
-    m_texts[1439] = unit;
+    m_texts[IDC_L1_LABEL] = label;
+    m_texts[IDC_L1_SIZE] = size;
+    m_texts[IDC_L1_UNIT] = unit;
 }
 
 void CMainDialog::OnProcessorSelected()
 {
-    ui::ComboBox* list = comboBox(kProcessorList);
+    ui::ComboBox* list = comboBox(IDC_CPU_LIST);
     if (!list || list->curSel() < 0) return;
     m_cpuIndex = ProcessorIndexFromEntry(list->lbText(list->curSel()));
     Refresh();
@@ -223,13 +223,13 @@ void CMainDialog::EnableMenusForProcessor()
 {
     ui::Menu* bar = menu();
     if (!Port().HasCpuidInstruction()) {
-        bar->enable(kCmdFeatureFlags, false);
-        bar->enable(kCmdCpuidInformation, false);
+        bar->enable(ID_FUNCTION_FEATURE_FLAGS, false);
+        bar->enable(ID_FUNCTION_CPUID, false);
     }
-    bar->enable(kCmdRealTimeClock, ReadNumber(Text(SI_CLOCK)) > 0);
-    bar->enable(kCmdSerialNumber, Integer(SI_SERIAL_NUMBER_AVAILABLE) == 1);
+    bar->enable(ID_FUNCTION_REAL_TIME_CLOCK, ReadNumber(Text(SI_CLOCK)) > 0);
+    bar->enable(ID_FUNCTION_SERIAL_NUMBER, Integer(SI_SERIAL_NUMBER_AVAILABLE) == 1);
     if (String(SI_VENDOR_STRING) == QLatin1String(kTransmetaVendor)) {
-        bar->enable(kCmdTransmeta, true);
+        bar->enable(ID_FUNCTION_TRANSMETA, true);
         m_transmetaText =
             TransmetaReportText(String(SI_TM_HARDWARE_VERSION), String(SI_TM_SOFTWARE_VERSION),
                                 String(SI_TM_NAME_STRING));

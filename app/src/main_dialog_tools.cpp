@@ -20,7 +20,7 @@ void CMainDialog::OnCustomize()
 
 void CMainDialog::OnSaveImage()
 {
-    SaveImage(this, kSaveImageChoose, tempDir(), g_language);
+    SaveImage(this, kSaveImageChoose, tempDir(), m_language);
 }
 
 void CMainDialog::OnFeatureFlags()

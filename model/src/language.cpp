@@ -3,30 +3,27 @@
 
 #include "model/report_text.h"
 
-int g_language = kJapanese;
-uint32_t g_textColor = 0;
-
-QString HelpDocumentName(int command, int language)
+QString HelpDocumentName(int command, Language language)
 {
     for (const HelpDocumentRow& row : kHelpDocuments) {
         if (row.command == command) {
-            return QString::fromLatin1(language == kEnglish ? row.english : row.japanese);
+            return QString::fromLatin1(language == Language::English ? row.english : row.japanese);
         }
     }
     return {};
 }
 
-QString HelpDocumentPath(const QString& programDir, int command, int language)
+QString HelpDocumentPath(const QString& programDir, int command, Language language)
 {
     const QString name = HelpDocumentName(command, language);
     if (name.isEmpty()) return {};
     return DocumentPath(programDir, name);
 }
 
-QString MakerWebPage(int language)
+QString MakerWebPage(Language language)
 {
     // kMakerWebAddress ends with the path "/".
     QString address = QString::fromLatin1(kMakerWebAddress);
-    if (language == kEnglish) address += QStringLiteral("?lang=en");
+    if (language == Language::English) address += QStringLiteral("?lang=en");
     return address;
 }
