@@ -330,5 +330,7 @@ void CMainDialog::OpenRealTimeClock()
 // and driver, whether or not anything is changed.
 void CMainDialog::ApplyCommandLineFidVid(int fid, int vid)
 {
-    if (::ApplyCommandLineFidVid(m_engine, fid, vid)) menu()->enable(ID_FUNCTION_AMD_MULTIPLIER, true);
+    if (::ApplyCommandLineFidVid(m_engine, fid, vid)) {
+        menu()->enable(ID_FUNCTION_AMD_MULTIPLIER, true);
+    }
 }

@@ -37,8 +37,8 @@ CCustomizeDialog::CCustomizeDialog(ProgramContext& main, QWidget* parent)
         m_presets[i] = new CLcdControl;
         replaceControl(IDC_PRESET_1 + i, m_presets[i]);
     }
-    auto* presetKeys = new PresetKeys({m_presets.begin(), m_presets.end()}, control(IDC_SELECT_LCD_GRID),
-                                      control(IDC_NO_LOAD), this);
+    auto* presetKeys = new PresetKeys({m_presets.begin(), m_presets.end()},
+                                      control(IDC_SELECT_LCD_GRID), control(IDC_NO_LOAD), this);
     connect(presetKeys, &PresetKeys::chosen, this, [this](int index) { OnPreset(index); });
 
     bindText(IDC_PICTURE_PATH, &m_picturePath);

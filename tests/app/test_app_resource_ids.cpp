@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,24 +28,35 @@ namespace {
 
 using ::testing::IsEmpty;
 
+using DialogMaker = std::unique_ptr<ui::Dialog> (*)(CMainDialog& main);
+
+std::unique_ptr<ui::Dialog> Customize(CMainDialog& w) { return std::make_unique<CCustomizeDialog>(w); }
+std::unique_ptr<ui::Dialog> Flags(CMainDialog& w) { return std::make_unique<CFeatureFlagsDialog>(w, ReportCpuid{}); }
+std::unique_ptr<ui::Dialog> Cpuid(CMainDialog& w) { return std::make_unique<CCpuidDialog>(w, ReportCpuid{}); }
+std::unique_ptr<ui::Dialog> Bios(CMainDialog& w) { return std::make_unique<CBiosInfoDialog>(w, w.biosReader()); }
+std::unique_ptr<ui::Dialog> Serial(CMainDialog& w) { return std::make_unique<CSerialNumberDialog>(w); }
+std::unique_ptr<ui::Dialog> Transmeta(CMainDialog& w) { return std::make_unique<CTransmetaDialog>(w); }
+std::unique_ptr<ui::Dialog> Multiplier(CMainDialog& w) { return std::make_unique<CMultiplierDialog>(w); }
+std::unique_ptr<ui::Dialog> About(CMainDialog& w) { return std::make_unique<CAboutDialog>(w); }
+
 struct DialogCase {
     const char* name;
     std::string (*dump)();
-    std::function<std::unique_ptr<ui::Dialog>(CMainDialog&)> make;
+    DialogMaker make;
 };
 
 void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 
 // clang-format off
 const DialogCase kDialogs[] = {
-    {"Customize",    rig::Northwood, [](CMainDialog& w) -> std::unique_ptr<ui::Dialog> { return std::make_unique<CCustomizeDialog>(w); }},
-    {"FeatureFlags", rig::Northwood, [](CMainDialog& w) -> std::unique_ptr<ui::Dialog> { return std::make_unique<CFeatureFlagsDialog>(w, ReportCpuid{}); }},
-    {"Cpuid",        rig::Northwood, [](CMainDialog& w) -> std::unique_ptr<ui::Dialog> { return std::make_unique<CCpuidDialog>(w, ReportCpuid{}); }},
-    {"Bios",         rig::Northwood, [](CMainDialog& w) -> std::unique_ptr<ui::Dialog> { return std::make_unique<CBiosInfoDialog>(w, w.biosReader()); }},
-    {"SerialNumber", rig::Northwood, [](CMainDialog& w) -> std::unique_ptr<ui::Dialog> { return std::make_unique<CSerialNumberDialog>(w); }},
-    {"Transmeta",    rig::Crusoe,    [](CMainDialog& w) -> std::unique_ptr<ui::Dialog> { return std::make_unique<CTransmetaDialog>(w); }},
-    {"Multiplier",   rig::AthlonXp,  [](CMainDialog& w) -> std::unique_ptr<ui::Dialog> { return std::make_unique<CMultiplierDialog>(w); }},
-    {"About",        rig::Northwood, [](CMainDialog& w) -> std::unique_ptr<ui::Dialog> { return std::make_unique<CAboutDialog>(w); }},
+    {"Customize",    rig::Northwood, Customize},
+    {"FeatureFlags", rig::Northwood, Flags},
+    {"Cpuid",        rig::Northwood, Cpuid},
+    {"Bios",         rig::Northwood, Bios},
+    {"SerialNumber", rig::Northwood, Serial},
+    {"Transmeta",    rig::Crusoe,    Transmeta},
+    {"Multiplier",   rig::AthlonXp,  Multiplier},
+    {"About",        rig::Northwood, About},
 };
 // clang-format on
 

@@ -146,6 +146,7 @@ inline constexpr int IDC_PRESET_7          = 1140;
 inline constexpr int IDC_PRESET_8          = 1141;
 inline constexpr int IDC_PRESET_9          = 1142;
 inline constexpr int IDC_PRESET_10         = 1143;
+static_assert(IDC_PRESET_10 == IDC_PRESET_1 + 9, "the presets are numbered in a row");
 inline constexpr int IDC_NO_LOAD           = 1130;
 inline constexpr int IDC_WITH_LOAD         = 1131;
 inline constexpr int IDC_METHOD_HELP       = 1133;
