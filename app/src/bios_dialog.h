@@ -17,6 +17,7 @@
 #include "model/bios_info.h"
 #include "model/bios_info_status.h"
 #include "resources/dialog_146.h"
+#include "resources/resource_ids.h"
 #include "display/program_context.h"
 #include "ui/dialog.h"
 #include "ui/native_name.h"
@@ -41,11 +42,11 @@ protected:
     {
         for (std::size_t i = 0; i < kValueRows.size(); ++i)
             m_values[i] = QString::fromStdString(m_bios.texts().*kValueRows[i].text);
-        enableControl(kIdGetWmi, false);
-        enableControl(kIdGetWmiNote, false);
+        enableControl(IDC_GET_WMI, false);
+        enableControl(IDC_GET_WMI_NOTE, false);
         const QString why = QString::fromLatin1(kGetWmiTooltip);
-        if (QWidget* wmi = control(kIdGetWmi)) wmi->setToolTip(why);
-        if (QWidget* note = control(kIdGetWmiNote)) note->setToolTip(why);
+        if (QWidget* wmi = control(IDC_GET_WMI)) wmi->setToolTip(why);
+        if (QWidget* note = control(IDC_GET_WMI_NOTE)) note->setToolTip(why);
         if (m_bios.tried())
             ShowUnreadReason(ui::NameText(BiosUnreadReason(m_bios.folder())));
         ui::Dialog::onInitDialog();
@@ -73,24 +74,21 @@ private:
         m_reason->show();
     }
 
-    static constexpr int kIdGetWmi = 1116;
-    static constexpr int kIdGetWmiNote = 1117;
-
     struct ValueRow {
         int id;
         std::string BiosTexts::*text;
     };
     // clang-format off
     static constexpr std::array kValueRows{
-        ValueRow{1112, &BiosTexts::biosVendor},
-        ValueRow{1103, &BiosTexts::biosCaption},
-        ValueRow{1104, &BiosTexts::biosVersion},
-        ValueRow{1105, &BiosTexts::biosDate},
-        ValueRow{1107, &BiosTexts::boardVendor},
-        ValueRow{1108, &BiosTexts::boardProduct},
-        ValueRow{1109, &BiosTexts::boardVersion},
-        ValueRow{1110, &BiosTexts::systemVendor},
-        ValueRow{1111, &BiosTexts::systemModel},
+        ValueRow{IDC_BIOS_VENDOR,   &BiosTexts::biosVendor},
+        ValueRow{IDC_BIOS_CAPTION,  &BiosTexts::biosCaption},
+        ValueRow{IDC_BIOS_VERSION,  &BiosTexts::biosVersion},
+        ValueRow{IDC_BIOS_DATE,     &BiosTexts::biosDate},
+        ValueRow{IDC_BOARD_VENDOR,  &BiosTexts::boardVendor},
+        ValueRow{IDC_BOARD_PRODUCT, &BiosTexts::boardProduct},
+        ValueRow{IDC_BOARD_VERSION, &BiosTexts::boardVersion},
+        ValueRow{IDC_SYSTEM_VENDOR, &BiosTexts::systemVendor},
+        ValueRow{IDC_SYSTEM_MODEL,  &BiosTexts::systemModel},
     };
     // clang-format on
 

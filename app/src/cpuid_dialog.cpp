@@ -12,13 +12,13 @@
 #include <utility>
 
 #include "resources/dialog_143.h"
+#include "resources/resource_ids.h"
 #include "resources/icon_128.h"
 #include "display/program_context.h"
 #include "ui/controls.h"
 
 namespace {
 
-constexpr int kIdList = 1085;
 constexpr int kColumnCount = 5;
 
 // Ranges after the standard one, by base leaf.
@@ -95,7 +95,7 @@ void CCpuidDialog::onInitDialog()
     ui::Dialog::onInitDialog();
     setWindowIcon(programIcon());
 
-    ui::ListView* list = listView(kIdList);
+    ui::ListView* list = listView(IDC_CPUID_LIST);
     if (!list) return;
 
     // Five equal columns that leave room for a vertical scroll bar.
@@ -135,7 +135,7 @@ void CCpuidDialog::onInitDialog()
 
 bool CCpuidDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    ui::ListView* list = listView(kIdList);
+    ui::ListView* list = listView(IDC_CPUID_LIST);
     if (list && watched == list) {
         const bool keyEvent =
             event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
@@ -154,7 +154,7 @@ bool CCpuidDialog::eventFilter(QObject* watched, QEvent* event)
 
 QString CCpuidDialog::selectedRowsText() const
 {
-    const ui::ListView* list = listView(kIdList);
+    const ui::ListView* list = listView(IDC_CPUID_LIST);
     if (!list) return QString();
     std::set<int> rows;
     for (const QModelIndex& index : list->selectionModel()->selectedIndexes()) {
@@ -168,7 +168,7 @@ QString CCpuidDialog::selectedRowsText() const
 
 QString CCpuidDialog::tableText() const
 {
-    const ui::ListView* list = listView(kIdList);
+    const ui::ListView* list = listView(IDC_CPUID_LIST);
     if (!list) return QString();
     QStringList headings;
     for (int column = 0; column < list->columnCount(); ++column) {
@@ -182,7 +182,7 @@ QString CCpuidDialog::tableText() const
 
 void CCpuidDialog::AddRow(uint32_t leaf, uint32_t eax, uint32_t ebx, uint32_t ecx, uint32_t edx)
 {
-    ui::ListView* list = listView(kIdList);
+    ui::ListView* list = listView(IDC_CPUID_LIST);
     const int row = list->insertItem(m_rowCount, Hex(leaf));
     list->setItemText(row, 1, Hex(eax));
     list->setItemText(row, 2, Hex(ebx));

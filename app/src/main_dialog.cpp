@@ -92,7 +92,7 @@ void CMainDialog::onInitDialog()
     // 6. The language command runs at every start and writes the key back; a run that
     // only reports (no window: "--report", or "/E") changes no settings.
     m_keepSettings = m_setup.mode == MainDialogSetup::Mode::Report || m_switches.end;
-    OnLanguage(settings.english() ? kEnglish : kJapanese);
+    OnLanguage(settings.english() ? Language::English : Language::Japanese);
 
     // 7. Background picture.
     ApplyBackground(ui::NameText(settings.backgroundImage()), settings.gray());
@@ -191,11 +191,6 @@ void CMainDialog::Notify(const QString& text, const QString& caption)
     ui::messageBox(this, text, caption, ui::MessageButtons::Ok);
 }
 
-int CMainDialog::language() const
-{
-    return g_language;
-}
-
 bool CMainDialog::ApplyBackground(const QString& path, int gray)
 {
     m_backgroundPath = path;
@@ -214,19 +209,14 @@ bool CMainDialog::ApplyBackground(const QString& path, int gray)
 
 void CMainDialog::SetTextColor(uint32_t colorRef)
 {
-    g_textColor = colorRef;
+    m_textColor = colorRef;
     setStaticTextColor(ColorFromColorRef(colorRef));
-}
-
-uint32_t CMainDialog::textColor() const
-{
-    return g_textColor;
 }
 
 // "/Q" and Ctrl+Q: the picture of the window saved as temp.png without asking.
 bool CMainDialog::QuickSaveImage()
 {
-    return SaveImage(this, kSaveImageQuick, tempDir(), g_language);
+    return SaveImage(this, kSaveImageQuick, tempDir(), m_language);
 }
 
 // "/R" and Ctrl+R: the Real Time Clock window. Its menu item stays grayed (and so
@@ -234,7 +224,7 @@ bool CMainDialog::QuickSaveImage()
 void CMainDialog::OpenRealTimeClock()
 {
     if (m_rtcWindow) return;
-    menu()->enable(kCmdRealTimeClock, false);
+    menu()->enable(ID_FUNCTION_REAL_TIME_CLOCK, false);
     RedrawMenu();
     // The counter comes through the processor port, so a replayed processor
     // shows its own rate.
@@ -243,7 +233,7 @@ void CMainDialog::OpenRealTimeClock()
         *this, RtcSources{m_session.clock(), *m_rtcCounter, RtcRunWideState()}, this);
     connect(m_rtcWindow, &CRealTimeClockDialog::closed, this, [this] {
         m_rtcWindow = nullptr;
-        menu()->enable(kCmdRealTimeClock, true);
+        menu()->enable(ID_FUNCTION_REAL_TIME_CLOCK, true);
         RedrawMenu();
     });
     m_rtcWindow->showModeless();

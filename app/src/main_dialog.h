@@ -24,41 +24,10 @@
 #include "tools/multiplier_switches.h"
 #include "ui/menu.h"
 #include "model/switches.h"
+#include "resources/resource_ids.h"
 #include "ui/dialog.h"
 
 class ProcessorPort;
-
-// Menu commands of menu 140.
-enum MainCommand : int {
-    kCmdExit = 32771,
-    kCmdCopy = 32772,
-    kCmdJapanese = 32774,
-    kCmdEnglish = 32775,
-    kCmdCorvaneText = 32776,
-    kCmdKestrixText = 32777,
-    kCmdWeb = 32780,
-    kCmdCustomize = 32781,
-    kCmdRefresh = 32783,
-    kCmdLicense = 32784,
-    kCmdFeatureFlags = 32785,
-    kCmdCpuidInformation = 32786,
-    kCmdReadMe = 32787,
-    kCmdAmdMultiplier = 32788,
-    kCmdPerformanceFrequency = 32789,
-    kCmdSupportCpuList = 32790,
-    kCmdHideOriginal = 32791,
-    kCmdSaveImage = 32792,
-    kCmdSaveText = 32793,
-    kCmdPreview = 32795,
-    kCmdTransmeta = 32796,
-    kCmdQuickSaveImage = 32799,
-    kCmdBiosInformation = 32800,
-    kCmdSerialNumber = 32801,
-    kCmdRealTimeClock = 32802,
-    kCmdAbout = 32803,
-};
-
-inline constexpr int kProcessorList = 1462;
 
 class CMainDialog : public ui::Dialog, public ProgramContext {
     Q_OBJECT
@@ -99,7 +68,7 @@ public:
     void ApplyCommandLineFidVid(int fid, int vid)
     {
         if (::ApplyCommandLineFidVid(m_session.engine(), fid, vid))
-            menu()->enable(kCmdAmdMultiplier, true);
+            menu()->enable(ID_FUNCTION_AMD_MULTIPLIER, true);
     }
 
     int cpuIndex() const { return m_cpuIndex; }
@@ -116,13 +85,13 @@ public:
     QString programDir() const override { return m_programDir; }
     QString tempDir() const override { return m_setup.tempDir; }
     QString versionText() const override { return QString::fromStdString(m_view.versionText); }
-    int language() const override;
+    Language language() const override { return m_language; }
     QWidget* mainWindow() override { return this; }
     QString displayText(int controlId) const override { return text(controlId); }
     QSize clientSize() const override { return client()->size(); }
     bool ApplyBackground(const QString& path, int gray) override;
     void SetTextColor(uint32_t colorRef) override;
-    uint32_t textColor() const override;
+    uint32_t textColor() const override { return m_textColor; }
     CRealTimeClockDialog* realTimeClock() override { return m_rtcWindow; }
 
 protected:
@@ -145,7 +114,7 @@ private:
     // Commands (main_dialog_commands.cpp).
     bool RunCommand(int id);
     void RedrawMenu();
-    void OnLanguage(int language);
+    void OnLanguage(Language language);
     void OnHideOriginal();
     void OnHelpDocument(int command);
 
@@ -157,6 +126,10 @@ private:
     ProcessorSession m_session;
     int m_cpuIndex = 0;
     bool m_hideOriginal = false;
+    // Set at start-up from the setting "Language" and by the language commands.
+    Language m_language = Language::Japanese;
+    // Colour of the window's static texts, 0x00BBGGRR.
+    uint32_t m_textColor = 0;
     bool m_keepSettings = false;  // a run that only reports writes no settings
     CRealTimeClockDialog* m_rtcWindow = nullptr;
 

@@ -31,47 +31,47 @@ bool CMainDialog::RunCommand(int id)
 {
     const auto report = [this](int mode) { return [this, mode] { MakeReport(mode); }; };
     const std::map<int, std::function<void()>> commands = {
-        {kCmdCustomize, [this] { CCustomizeDialog(*this, this).doModal(); }},
-        {kCmdSaveText, report(kReportChosenFile)},
-        {kCmdSaveImage, [this] { SaveImage(this, kSaveImageChoose, tempDir(), g_language); }},
-        {kCmdExit, [this] { sendCommand(ui::kIdCancel); }},
-        {kCmdRefresh, [this] { Refresh(); }},
-        {kCmdCopy, report(kReportClipboard)},
-        {kCmdPreview, report(kReportPreview)},
-        {kCmdQuickSaveImage, [this] { QuickSaveImage(); }},
-        {kCmdFeatureFlags,
+        {ID_FILE_CUSTOMIZE, [this] { CCustomizeDialog(*this, this).doModal(); }},
+        {ID_FILE_SAVE_TEXT, report(kReportChosenFile)},
+        {ID_FILE_SAVE_IMAGE, [this] { SaveImage(this, kSaveImageChoose, tempDir(), m_language); }},
+        {ID_FILE_EXIT, [this] { sendCommand(ui::kIdCancel); }},
+        {ID_EDIT_REFRESH, [this] { Refresh(); }},
+        {ID_EDIT_COPY, report(kReportClipboard)},
+        {ID_EDIT_PREVIEW, report(kReportPreview)},
+        {ID_EDIT_QUICK_SAVE_IMAGE, [this] { QuickSaveImage(); }},
+        {ID_FUNCTION_FEATURE_FLAGS,
          [this] { CFeatureFlagsDialog(*this, ReportCpuidFromPort(m_session.Port()), this).doModal(); }},
-        {kCmdCpuidInformation,
+        {ID_FUNCTION_CPUID,
          [this] { CCpuidDialog(*this, ReportCpuidFromPort(m_session.Port()), this).doModal(); }},
-        {kCmdBiosInformation,
+        {ID_FUNCTION_BIOS,
          [this] {
              m_bios.ReadBios();  // once per run; later calls do nothing
              CBiosInfoDialog(*this, m_bios, this).doModal();
          }},
-        {kCmdRealTimeClock, [this] { OpenRealTimeClock(); }},
-        {kCmdPerformanceFrequency,
+        {ID_FUNCTION_REAL_TIME_CLOCK, [this] { OpenRealTimeClock(); }},
+        {ID_FUNCTION_PERFORMANCE_FREQUENCY,
          [this] {
              ui::messageBox(this, QString::fromStdString(FrequencyText(m_setup.counterFrequency())),
                             QStringLiteral("QueryPerformanceFrequency"), ui::MessageButtons::Ok);
          }},
-        {kCmdAmdMultiplier,
+        {ID_FUNCTION_AMD_MULTIPLIER,
          [this] {
              CMultiplierDialog dlg(*this, this);
              dlg.setCpuIndex(m_cpuIndex);
              connect(&dlg, &CMultiplierDialog::changed, this, [this] { Refresh(); });
              dlg.doModal();
          }},
-        {kCmdTransmeta, [this] { CTransmetaDialog(*this, this).doModal(); }},
-        {kCmdSerialNumber, [this] { CSerialNumberDialog(*this, this).doModal(); }},
-        {kCmdHideOriginal, [this] { OnHideOriginal(); }},
-        {kCmdAbout, [this] { CAboutDialog(*this, this).doModal(); }},
-        {kCmdWeb,
+        {ID_FUNCTION_TRANSMETA, [this] { CTransmetaDialog(*this, this).doModal(); }},
+        {ID_FUNCTION_SERIAL_NUMBER, [this] { CSerialNumberDialog(*this, this).doModal(); }},
+        {ID_FUNCTION_HIDE_ORIGINAL, [this] { OnHideOriginal(); }},
+        {ID_HELP_ABOUT, [this] { CAboutDialog(*this, this).doModal(); }},
+        {ID_HELP_WEB,
          [this] {
-             ui::OpenOrSay(this, m_setup.openUrl, QUrl(QString::fromStdString(MakerWebPage(g_language))),
+             ui::OpenOrSay(this, m_setup.openUrl, QUrl(QString::fromStdString(MakerWebPage(m_language))),
                            QCoreApplication::applicationName());
          }},
-        {kCmdJapanese, [this] { OnLanguage(kJapanese); }},
-        {kCmdEnglish, [this] { OnLanguage(kEnglish); }},
+        {ID_LANGUAGE_JAPANESE, [this] { OnLanguage(Language::Japanese); }},
+        {ID_LANGUAGE_ENGLISH, [this] { OnLanguage(Language::English); }},
     };
     const auto it = commands.find(id);
     if (it == commands.end()) return false;
@@ -81,13 +81,13 @@ bool CMainDialog::RunCommand(int id)
 
 bool CMainDialog::onCommand(int id, int code)
 {
-    if (id == kProcessorList) {
+    if (id == IDC_CPU_LIST) {
         if (code == ui::kSelChange) OnProcessorSelected();
         return true;
     }
     if (code == ui::kClicked) {
         if (RunCommand(id)) return true;
-        if (!HelpDocumentName(id, kEnglish).empty()) {
+        if (!HelpDocumentName(id, Language::English).empty()) {
             OnHelpDocument(id);
             return true;
         }
@@ -100,26 +100,27 @@ void CMainDialog::RedrawMenu()
     if (QMenuBar* bar = menu()->bar()) bar->update();
 }
 
-void CMainDialog::OnLanguage(int language)
+void CMainDialog::OnLanguage(Language language)
 {
-    g_language = language;
+    m_language = language;
     ui::Menu* bar = menu();
     // Titles by position, items by id; rewritten items lose their check mark.
     bar->applyTexts(kMenu140Texts, language);
-    bar->check(kCmdJapanese, language == kJapanese);
-    bar->check(kCmdEnglish, language == kEnglish);
+    bar->check(ID_LANGUAGE_JAPANESE, language == Language::Japanese);
+    bar->check(ID_LANGUAGE_ENGLISH, language == Language::English);
     // The active language cannot be picked again.
-    bar->enable(kCmdJapanese, language != kJapanese);
-    bar->enable(kCmdEnglish, language != kEnglish);
-    if (!m_keepSettings) Settings(ui::NativeName(m_settingsPath)).setEnglish(language == kEnglish);
-    if (m_hideOriginal) bar->check(kCmdHideOriginal, true);
+    bar->enable(ID_LANGUAGE_JAPANESE, language != Language::Japanese);
+    bar->enable(ID_LANGUAGE_ENGLISH, language != Language::English);
+    if (!m_keepSettings)
+        Settings(ui::NativeName(m_settingsPath)).setEnglish(language == Language::English);
+    if (m_hideOriginal) bar->check(ID_FUNCTION_HIDE_ORIGINAL, true);
     RedrawMenu();
 }
 
 void CMainDialog::OnHideOriginal()
 {
     m_hideOriginal = !m_hideOriginal;
-    menu()->check(kCmdHideOriginal, m_hideOriginal);
+    menu()->check(ID_FUNCTION_HIDE_ORIGINAL, m_hideOriginal);
     Refresh();
     RedrawMenu();
 }
@@ -128,6 +129,6 @@ void CMainDialog::OnHelpDocument(int command)
 {
     ui::OpenOrSay(this, m_setup.openUrl,
                   QUrl::fromLocalFile(ui::NameText(
-                      HelpDocumentPath(ui::NativeName(m_programDir), command, g_language))),
+                      HelpDocumentPath(ui::NativeName(m_programDir), command, m_language))),
                   QCoreApplication::applicationName());
 }

@@ -45,7 +45,7 @@ void CMainDialog::Refresh()
 
 void CMainDialog::FillProcessorList(int count)
 {
-    ui::ComboBox* list = comboBox(kProcessorList);
+    ui::ComboBox* list = comboBox(IDC_CPU_LIST);
     if (!list) return;
     list->resetContent();
     for (int k = 1; k <= count && k <= kMaxProcessorEntries; ++k) {
@@ -56,7 +56,7 @@ void CMainDialog::FillProcessorList(int count)
 
 void CMainDialog::OnProcessorSelected()
 {
-    ui::ComboBox* list = comboBox(kProcessorList);
+    ui::ComboBox* list = comboBox(IDC_CPU_LIST);
     if (!list || list->curSel() < 0) return;
     m_cpuIndex = ProcessorIndexFromEntry(list->lbText(list->curSel()).toStdString());
     Refresh();
@@ -66,11 +66,11 @@ void CMainDialog::EnableMenusForProcessor()
 {
     ui::Menu* bar = menu();
     if (!m_session.Port().HasCpuidInstruction()) {
-        bar->enable(kCmdFeatureFlags, false);
-        bar->enable(kCmdCpuidInformation, false);
+        bar->enable(ID_FUNCTION_FEATURE_FLAGS, false);
+        bar->enable(ID_FUNCTION_CPUID, false);
     }
-    bar->enable(kCmdRealTimeClock, m_view.clockKnown);
-    bar->enable(kCmdSerialNumber, m_view.serialNumber);
-    if (m_view.transmeta) bar->enable(kCmdTransmeta, true);
+    bar->enable(ID_FUNCTION_REAL_TIME_CLOCK, m_view.clockKnown);
+    bar->enable(ID_FUNCTION_SERIAL_NUMBER, m_view.serialNumber);
+    if (m_view.transmeta) bar->enable(ID_FUNCTION_TRANSMETA, true);
     RedrawMenu();
 }

@@ -3,18 +3,13 @@
 
 #include "corvane/sysinfo.h"
 #include "resources/dialog_148.h"
+#include "resources/resource_ids.h"
 #include "display/program_context.h"
-
-namespace {
-
-constexpr int kIdSerialNumber = 1119;
-
-}  // namespace
 
 CSerialNumberDialog::CSerialNumberDialog(ProgramContext& main, QWidget* parent)
     : ui::Dialog(kDialog148, parent ? parent : main.mainWindow()), m_main(main)
 {
-    bindText(kIdSerialNumber, &m_serialNumber);
+    bindText(IDC_SERIAL_NUMBER, &m_serialNumber);
 }
 
 void CSerialNumberDialog::onInitDialog()

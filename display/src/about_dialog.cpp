@@ -6,6 +6,7 @@
 #include "display/about_text.h"
 #include "corvane/sysinfo.h"
 #include "resources/dialog_153.h"
+#include "resources/resource_ids.h"
 #include "display/lcd_control.h"
 #include "display/program_context.h"
 #include "model/settings.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int kMainId = 1127;
-constexpr int kSubId = 1126;
 constexpr int kVisibleLowerLines = 12;
 constexpr int kScrollPeriod = 1000;  // ms
 constexpr int kLowerWidth = 400;
@@ -26,8 +25,8 @@ constexpr int kDialogWidth = 405;
 CAboutDialog::CAboutDialog(ProgramContext& main, QWidget* parent)
     : ui::Dialog(kDialog153, parent), m_main(main)
 {
-    m_mainPanel = static_cast<CLcdControl*>(replaceControl(kMainId, new CLcdControl));
-    m_subPanel = static_cast<CLcdControl*>(replaceControl(kSubId, new CLcdControl));
+    m_mainPanel = static_cast<CLcdControl*>(replaceControl(IDC_ABOUT_MAIN, new CLcdControl));
+    m_subPanel = static_cast<CLcdControl*>(replaceControl(IDC_ABOUT_SUB, new CLcdControl));
 }
 
 CAboutDialog::~CAboutDialog() = default;

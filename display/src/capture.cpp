@@ -21,9 +21,9 @@ constexpr char kEnglishNotSaved[] = "The picture could not be saved.\r\n%1";
 constexpr char kJapaneseReplace[] = "%1 は既に存在します。\r\n上書きしますか?";
 constexpr char kEnglishReplace[] = "%1 already exists.\r\nDo you want to replace it?";
 
-void ReportNotSaved(QWidget* owner, const QString& path, int language)
+void ReportNotSaved(QWidget* owner, const QString& path, Language language)
 {
-    const char* text = language == 1 ? kJapaneseNotSaved : kEnglishNotSaved;
+    const char* text = language == Language::Japanese ? kJapaneseNotSaved : kEnglishNotSaved;
     ui::messageBox(owner, QString::fromUtf8(text).arg(QDir::toNativeSeparators(path)),
                    QStringLiteral("Kestrix"), ui::MessageButtons::Ok, ui::MessageIcon::Warning);
 }
@@ -105,7 +105,7 @@ SaveImageResult SaveWindowImage(QWidget* widget, const QString& path)
     return written ? SaveImageResult::Written : SaveImageResult::WriteFailed;
 }
 
-bool SaveImage(QWidget* widget, int mode, const QString& tempDir, int language)
+bool SaveImage(QWidget* widget, int mode, const QString& tempDir, Language language)
 {
     if (!widget) return false;
     QString path;
@@ -118,7 +118,7 @@ bool SaveImage(QWidget* widget, int mode, const QString& tempDir, int language)
         path = ImageFilePath(chosen);
         // The file dialog asked about the chosen name only.
         if (path != chosen && QFileInfo::exists(path)) {
-            const char* text = language == 1 ? kJapaneseReplace : kEnglishReplace;
+            const char* text = language == Language::Japanese ? kJapaneseReplace : kEnglishReplace;
             const int answer = ui::messageBox(
                 widget->window(), QString::fromUtf8(text).arg(QDir::toNativeSeparators(path)),
                 QStringLiteral("Kestrix"), ui::MessageButtons::YesNo, ui::MessageIcon::Question);

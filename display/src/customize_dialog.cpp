@@ -8,6 +8,7 @@
 #include "resources/customize_help.h"
 #include "display/customize_presets.h"
 #include "resources/dialog_141.h"
+#include "resources/resource_ids.h"
 #include "display/lcd_control.h"
 #include "platform/profile.h"
 #include "display/program_context.h"
@@ -17,32 +18,6 @@
 #include "ui/native_name.h"
 
 namespace {
-
-// clang-format off
-enum ControlId : int {
-    kIdPicturePath     = 1076,
-    kIdWindowSize      = 1077,
-    kIdPictureSize     = 1078,
-    kIdSelectFile      = 1071,
-    kIdTextColor       = 1081,
-    kIdSelectTextColor = 1079,
-    kIdGray            = 1100,
-    kIdClear           = 1080,
-    kIdPreview         = 1127,
-    kIdOnColor         = 1087,
-    kIdSelectOn        = 1086,
-    kIdOffColor        = 1089,
-    kIdSelectOff       = 1088,
-    kIdGridColor       = 1091,
-    kIdSelectGrid      = 1090,
-    kIdFirstPreset     = 1134,  // ... 1143
-    kIdNoLoad          = 1130,
-    kIdWithLoad        = 1131,
-    kIdMethodHelp      = 1133,
-    kIdTopMost         = 1144,
-    kIdInterval        = 1129,
-};
-// clang-format on
 
 // The path setting is read with the dialog's larger buffer.
 constexpr std::size_t kPathBufferSize = 260;
@@ -58,23 +33,23 @@ CCustomizeDialog::CCustomizeDialog(ProgramContext& main, QWidget* parent)
       m_clientSize(main.clientSize())
 {
     m_preview = new CLcdControl;
-    replaceControl(kIdPreview, m_preview);
+    replaceControl(IDC_LCD_PREVIEW, m_preview);
     for (int i = 0; i < int(m_presets.size()); ++i) {
         m_presets[i] = new CLcdControl;
-        replaceControl(kIdFirstPreset + i, m_presets[i]);
+        replaceControl(IDC_PRESET_1 + i, m_presets[i]);
     }
-    auto* presetKeys = new PresetKeys({m_presets.begin(), m_presets.end()}, control(kIdSelectGrid),
-                                      control(kIdNoLoad), this);
+    auto* presetKeys = new PresetKeys({m_presets.begin(), m_presets.end()},
+                                      control(IDC_SELECT_LCD_GRID), control(IDC_NO_LOAD), this);
     connect(presetKeys, &PresetKeys::chosen, this, [this](int index) { OnPreset(index); });
 
-    bindText(kIdPicturePath, &m_picturePath);
-    bindText(kIdWindowSize, &m_windowSizeText);
-    bindText(kIdPictureSize, &m_pictureSizeText);
-    bindText(kIdTextColor, &m_textColorText);
-    bindCheck(kIdGray, &m_gray);
-    bindText(kIdGridColor, &m_gridText);
-    bindText(kIdOffColor, &m_offText);
-    bindText(kIdOnColor, &m_onText);
+    bindText(IDC_PICTURE_PATH, &m_picturePath);
+    bindText(IDC_WINDOW_SIZE, &m_windowSizeText);
+    bindText(IDC_PICTURE_SIZE, &m_pictureSizeText);
+    bindText(IDC_TEXT_COLOR, &m_textColorText);
+    bindCheck(IDC_GRAY, &m_gray);
+    bindText(IDC_LCD_GRID_COLOR, &m_gridText);
+    bindText(IDC_LCD_OFF_COLOR, &m_offText);
+    bindText(IDC_LCD_ON_COLOR, &m_onText);
 }
 
 CCustomizeDialog::~CCustomizeDialog() = default;
@@ -130,15 +105,15 @@ void CCustomizeDialog::onInitDialog()
 
     FillIntervalList();
     const bool withLoad = m_settings.number(SettingKey::MethodType) > 0;
-    setChecked(withLoad ? kIdWithLoad : kIdNoLoad, true);
-    setChecked(kIdTopMost, m_settings.number(SettingKey::TopMost) > 0);
+    setChecked(withLoad ? IDC_WITH_LOAD : IDC_NO_LOAD, true);
+    setChecked(IDC_TOP_MOST, m_settings.number(SettingKey::TopMost) > 0);
 
     ui::Dialog::onInitDialog();
 }
 
 void CCustomizeDialog::FillIntervalList()
 {
-    ui::ComboBox* list = comboBox(kIdInterval);
+    ui::ComboBox* list = comboBox(IDC_INTERVAL);
     if (!list) return;
     QString current = QString::fromStdString(m_settings.text(SettingKey::IntervalTime));
     if (Atoi(current.toLocal8Bit().toStdString()) <= 0) current = QStringLiteral("1000");
@@ -157,7 +132,7 @@ bool CCustomizeDialog::ProbePicture()
                                 .arg(m_probe.Height())
                                 .arg(m_probe.BitCount());
         // Only true-colour pictures can be turned grey.
-        enableControl(kIdGray, m_probe.BitCount() == 24);
+        enableControl(IDC_GRAY, m_probe.BitCount() == 24);
     }
     m_probe.Release();
     return read;
@@ -166,27 +141,27 @@ bool CCustomizeDialog::ProbePicture()
 bool CCustomizeDialog::onCommand(int id, int code)
 {
     if (code == ui::kSelChange) {
-        if (id != kIdInterval) return false;
+        if (id != IDC_INTERVAL) return false;
         OnIntervalChanged();
         return true;
     }
     if (code != ui::kClicked) return false;
-    if (id >= kIdFirstPreset && id < kIdFirstPreset + int(m_presets.size())) {
-        OnPreset(id - kIdFirstPreset);
+    if (id >= IDC_PRESET_1 && id < IDC_PRESET_1 + int(m_presets.size())) {
+        OnPreset(id - IDC_PRESET_1);
         return true;
     }
     switch (id) {
-    case kIdSelectFile: OnSelectFile(); return true;
-    case kIdSelectTextColor: OnSelectTextColor(); return true;
-    case kIdGray: OnGray(); return true;
-    case kIdClear: OnClear(); return true;
-    case kIdSelectOn:
-    case kIdSelectOff:
-    case kIdSelectGrid: OnSelectLcdColor(id); return true;
-    case kIdNoLoad: OnMethod(0); return true;
-    case kIdWithLoad: OnMethod(1); return true;
-    case kIdTopMost: OnTopMost(); return true;
-    case kIdMethodHelp: OnMethodHelp(); return true;
+    case IDC_SELECT_FILE: OnSelectFile(); return true;
+    case IDC_SELECT_TEXT_COLOR: OnSelectTextColor(); return true;
+    case IDC_GRAY: OnGray(); return true;
+    case IDC_CLEAR: OnClear(); return true;
+    case IDC_SELECT_LCD_ON:
+    case IDC_SELECT_LCD_OFF:
+    case IDC_SELECT_LCD_GRID: OnSelectLcdColor(id); return true;
+    case IDC_NO_LOAD: OnMethod(0); return true;
+    case IDC_WITH_LOAD: OnMethod(1); return true;
+    case IDC_TOP_MOST: OnTopMost(); return true;
+    case IDC_METHOD_HELP: OnMethodHelp(); return true;
     default: break;
     }
     return ui::Dialog::onCommand(id, code);
@@ -248,9 +223,9 @@ void CCustomizeDialog::OnSelectLcdColor(int buttonId)
     if (!chosen.isValid()) return;
     const uint32_t color = ColorRefFromColor(chosen);
     switch (buttonId) {
-    case kIdSelectOn: ApplyLcdColor(SettingKey::LcdOn, color); break;
-    case kIdSelectOff: ApplyLcdColor(SettingKey::LcdOff, color); break;
-    case kIdSelectGrid: ApplyLcdColor(SettingKey::LcdGrid, color); break;
+    case IDC_SELECT_LCD_ON: ApplyLcdColor(SettingKey::LcdOn, color); break;
+    case IDC_SELECT_LCD_OFF: ApplyLcdColor(SettingKey::LcdOff, color); break;
+    case IDC_SELECT_LCD_GRID: ApplyLcdColor(SettingKey::LcdGrid, color); break;
     default: break;
     }
 }
@@ -290,7 +265,7 @@ void CCustomizeDialog::ApplyLcdColor(SettingKey key, uint32_t color)
 
 void CCustomizeDialog::OnIntervalChanged()
 {
-    ui::ComboBox* list = comboBox(kIdInterval);
+    ui::ComboBox* list = comboBox(IDC_INTERVAL);
     if (!list || list->curSel() < 0) return;
     const QString text = list->lbText(list->curSel());
     m_settings.setText(SettingKey::IntervalTime, text.toStdString());
@@ -307,7 +282,7 @@ void CCustomizeDialog::OnMethod(int method)
 
 void CCustomizeDialog::OnTopMost()
 {
-    const bool topMost = isChecked(kIdTopMost);
+    const bool topMost = isChecked(IDC_TOP_MOST);
     m_settings.setTopMost(topMost);
     if (CRealTimeClockDialog* rtc = m_main.realTimeClock()) rtc->SetTopMost(topMost);
 }

@@ -17,9 +17,9 @@ struct LcdFontRow {
 // Any size not listed uses the large sheet.
 constexpr std::array<LcdFontRow, 3> kLcdFonts = {{
     // size          sheet
-    {LcdFontMedium, kLcdSheetMedium},
-    {LcdFontLarge,  kLcdSheetLarge},
-    {LcdFontSmall,  kLcdSheetSmall},
+    {LcdFontMedium, IDB_LCD_MEDIUM},
+    {LcdFontLarge,  IDB_LCD_LARGE},
+    {LcdFontSmall,  IDB_LCD_SMALL},
 }};
 // clang-format on
 
@@ -28,7 +28,7 @@ int SheetOfFontSize(int size)
     for (const LcdFontRow& row : kLcdFonts) {
         if (row.size == size) return row.sheet;
     }
-    return kLcdSheetLarge;
+    return IDB_LCD_LARGE;
 }
 
 }  // namespace

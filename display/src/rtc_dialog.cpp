@@ -11,6 +11,7 @@
 
 #include "corvane/sysinfo.h"
 #include "resources/dialog_149.h"
+#include "resources/resource_ids.h"
 #include "display/lcd_control.h"
 #include "display/program_context.h"
 #include "display/rtc_text.h"
@@ -19,17 +20,9 @@
 
 namespace {
 
-constexpr int kPanelId = 1124;
 constexpr int kLines = 2;
 constexpr int kColumns = 12;
 constexpr int kWindowWidth = 270;
-
-// Texts of the main window the window starts from.
-constexpr int kNameText = 1401;
-constexpr int kClockText = 1403;
-constexpr int kFamilyText = 1415;
-constexpr int kModelText = 1419;
-constexpr int kSteppingText = 1421;
 
 // Tells the window of every modal window of the program being shown or hidden.
 class ModalDialogWatcher : public QObject {
@@ -74,7 +67,7 @@ CRealTimeClockDialog::CRealTimeClockDialog(ProgramContext& main, const RtcSource
       m_meter(sources),
       m_timer(new QTimer(this))
 {
-    m_panel = static_cast<CLcdControl*>(replaceControl(kPanelId, new CLcdControl));
+    m_panel = static_cast<CLcdControl*>(replaceControl(IDC_RTC_PANEL, new CLcdControl));
     connect(m_timer, &QTimer::timeout, this, &CRealTimeClockDialog::OnTick);
     // Top-most is a property of the window as it is created: changing the flags of a
     // window that is being shown would re-create it.
@@ -99,12 +92,12 @@ void CRealTimeClockDialog::onInitDialog()
     m_method = method > 0 ? method : kRtcNoLoad;
 
     const QString caption = QString::fromStdString(RtcCaption(
-        Bytes(m_main.displayText(kNameText)), Bytes(m_main.displayText(kFamilyText)),
-        Bytes(m_main.displayText(kModelText)), Bytes(m_main.displayText(kSteppingText))));
+        Bytes(m_main.displayText(IDC_CPU_NAME)), Bytes(m_main.displayText(IDC_FAMILY)),
+        Bytes(m_main.displayText(IDC_MODEL)), Bytes(m_main.displayText(IDC_STEPPING))));
     setWindowTitle(caption);
 
     // An unknown clock (an empty text) shows unlit cells rather than 0.00 MHz.
-    const double clock = RtcReadNumber(Bytes(m_main.displayText(kClockText)));
+    const double clock = RtcReadNumber(Bytes(m_main.displayText(IDC_CLOCK)));
     m_panel->SetText(clock > 0 ? RtcClockText(clock, CurrentMultiplier())
                                : std::string(kLines * kColumns, ' '));
     m_panel->SetLineCount(kLines);
@@ -205,7 +198,7 @@ int CRealTimeClockDialog::timerInterval() const
 
 bool CRealTimeClockDialog::onCommand(int id, int code)
 {
-    if (id == kPanelId && code == ui::kClicked) {
+    if (id == IDC_RTC_PANEL && code == ui::kClicked) {
         ToggleMainWindow();
         return true;
     }

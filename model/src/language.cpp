@@ -3,27 +3,26 @@
 #include "model/maker.h"
 #include "model/program_paths.h"
 
-int g_language = kJapanese;
-uint32_t g_textColor = 0;
-
-std::string HelpDocumentName(int command, int language)
+std::string HelpDocumentName(int command, Language language)
 {
     for (const HelpDocumentRow& row : kHelpDocuments) {
-        if (row.command == command) return language == kEnglish ? row.english : row.japanese;
+        if (row.command == command) {
+            return language == Language::English ? row.english : row.japanese;
+        }
     }
     return {};
 }
 
-std::string HelpDocumentPath(const std::string& programDir, int command, int language)
+std::string HelpDocumentPath(const std::string& programDir, int command, Language language)
 {
     const std::string name = HelpDocumentName(command, language);
     if (name.empty()) return {};
     return DocumentPath(programDir, name);
 }
 
-std::string MakerWebPage(int language)
+std::string MakerWebPage(Language language)
 {
     std::string address = kMakerWebAddress;
-    if (language == kEnglish) address += "?lang=en";
+    if (language == Language::English) address += "?lang=en";
     return address;
 }

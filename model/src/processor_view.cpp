@@ -1,6 +1,7 @@
 #include "model/processor_view.h"
 
 #include "corvane/sysinfo.h"
+#include "resources/resource_ids.h"
 #include "model/report_number.h"
 #include "model/window_texts.h"
 
@@ -16,17 +17,17 @@ struct PositiveValueRow {
 
 // clang-format off
 constexpr PositiveValueRow kCurrentValues[] = {
-    {SI_CLOCK,            1403},  // internal clock
-    {SI_SYSTEM_BUS,       1407},
-    {SI_SYSTEM_CLOCK,     1405},
-    {SI_MULTIPLIER,       1409},
+    {SI_CLOCK,            IDC_CLOCK},  // internal clock
+    {SI_SYSTEM_BUS,       IDC_SYSTEM_BUS},
+    {SI_SYSTEM_CLOCK,     IDC_SYSTEM_CLOCK},
+    {SI_MULTIPLIER,       IDC_MULTIPLIER},
 };
 
 constexpr PositiveValueRow kOriginalValues[] = {
-    {SI_ORG_CLOCK,        1400},  // internal clock
-    {SI_ORG_SYSTEM_CLOCK, 1404},
-    {SI_ORG_SYSTEM_BUS,   1406},
-    {SI_ORG_MULTIPLIER,   1408},
+    {SI_ORG_CLOCK,        IDC_ORIGINAL_CLOCK},  // internal clock
+    {SI_ORG_SYSTEM_CLOCK, IDC_ORIGINAL_SYSTEM_CLOCK},
+    {SI_ORG_SYSTEM_BUS,   IDC_ORIGINAL_SYSTEM_BUS},
+    {SI_ORG_MULTIPLIER,   IDC_ORIGINAL_MULTIPLIER},
 };
 
 // The first-level cache row: each one above 0 replaces the one before.
@@ -101,20 +102,20 @@ ProcessorView DescribeProcessor(SysInfo& engine, const ProcessorViewInput& input
 
     view.versionText = VersionText(answers.String(SI_ENGINE_BUILD));
     view.caption = CaptionText(view.versionText);
-    t[1070] = input.osLine;
+    t[IDC_OS] = input.osLine;
 
     // Vendor and names; the brand string without the blanks it is padded with.
-    t[1414] = answers.String(SI_VENDOR_STRING);
-    t[1401] = answers.String(SI_CPU_NAME);
-    t[1402] = Trimmed(answers.String(SI_NAME_STRING));
-    t[1428] = answers.String(SI_CODE_NAME);
-    t[1083] = answers.String(SI_PROCESS_RULE);
-    t[1426] = answers.String(SI_PLATFORM);
-    t[1475] = answers.String(SI_CPU_TYPE_TEXT);
+    t[IDC_VENDOR_STRING] = answers.String(SI_VENDOR_STRING);
+    t[IDC_CPU_NAME] = answers.String(SI_CPU_NAME);
+    t[IDC_NAME_STRING] = Trimmed(answers.String(SI_NAME_STRING));
+    t[IDC_CODE_NAME] = answers.String(SI_CODE_NAME);
+    t[IDC_PROCESS_RULE] = answers.String(SI_PROCESS_RULE);
+    t[IDC_PLATFORM] = answers.String(SI_PLATFORM);
+    t[IDC_CPU_TYPE] = answers.String(SI_CPU_TYPE_TEXT);
 
     view.processorCount = answers.Integer(SI_CPU_COUNT);
-    t[1444] = DecimalWhenPositive(view.processorCount);
-    t[1410] = answers.String(SI_DATA_RATE_TEXT);
+    t[IDC_CPU_COUNT] = DecimalWhenPositive(view.processorCount);
+    t[IDC_DATA_RATE] = answers.String(SI_DATA_RATE_TEXT);
 
     // Current values, and the original ones unless hidden.
     for (const PositiveValueRow& row : kCurrentValues) {
@@ -129,22 +130,22 @@ ProcessorView DescribeProcessor(SysInfo& engine, const ProcessorViewInput& input
     // Signature and extended signature.
     const SignatureTexts standard =
         SignatureFields(static_cast<uint32_t>(answers.Integer(SI_SIGNATURE)));
-    t[1415] = standard.family;
-    t[1419] = standard.model;
-    t[1421] = standard.stepping;
-    t[1423] = standard.familyEx;
+    t[IDC_FAMILY] = standard.family;
+    t[IDC_MODEL] = standard.model;
+    t[IDC_STEPPING] = standard.stepping;
+    t[IDC_FAMILY_EX] = standard.familyEx;
     const SignatureTexts extended =
         SignatureFields(static_cast<uint32_t>(answers.Integer(SI_EXT_SIGNATURE)));
-    t[1416] = extended.family;
-    t[1420] = extended.model;
-    t[1422] = extended.stepping;
+    t[IDC_EXT_FAMILY] = extended.family;
+    t[IDC_EXT_MODEL] = extended.model;
+    t[IDC_EXT_STEPPING] = extended.stepping;
 
     // Over-clock, from the two clocks as shown.
-    t[1411] = OverClockText(view.text(1403), view.text(1400));
+    t[IDC_OVER_CLOCK] = OverClockText(view.text(IDC_CLOCK), view.text(IDC_ORIGINAL_CLOCK));
 
-    t[1412] = HexWhenPositive(answers.Integer(SI_BRAND_ID));
-    t[1413] = HexWhenNotNegative(answers.Integer(SI_APIC_ID));
-    t[1461] = DecimalWhenPositive(answers.Integer(SI_LOGICAL_COUNT));
+    t[IDC_BRAND_ID] = HexWhenPositive(answers.Integer(SI_BRAND_ID));
+    t[IDC_APIC_ID] = HexWhenNotNegative(answers.Integer(SI_APIC_ID));
+    t[IDC_LOGICAL_COUNT] = DecimalWhenPositive(answers.Integer(SI_LOGICAL_COUNT));
 
     for (const FeatureLabelRow& row : kFeatureLabels) {
         const int value = answers.Integer(row.property);
@@ -162,27 +163,27 @@ ProcessorView DescribeProcessor(SysInfo& engine, const ProcessorViewInput& input
             unit = row.unit;
         }
     }
-    t[1417] = label;
-    t[1418] = size;
-    t[1439] = unit;
+    t[IDC_L1_LABEL] = label;
+    t[IDC_L1_SIZE] = size;
+    t[IDC_L1_UNIT] = unit;
 
-    t[1429] = DecimalWhenPositive(answers.Integer(SI_L1_D_CACHE));
-    t[1430] = DecimalWhenPositive(answers.Integer(SI_L2_CACHE));
-    t[1431] = DecimalWhenPositive(answers.Integer(SI_L3_CACHE));
+    t[IDC_L1_DATA_CACHE] = DecimalWhenPositive(answers.Integer(SI_L1_D_CACHE));
+    t[IDC_L2_CACHE] = DecimalWhenPositive(answers.Integer(SI_L2_CACHE));
+    t[IDC_L3_CACHE] = DecimalWhenPositive(answers.Integer(SI_L3_CACHE));
 
-    t[1433] = L2ClockText(view.text(1403), ReadNumber(answers.String(SI_L2_SPEED_RATIO)));
-    t[1432] = answers.String(SI_L2_SPEED_TEXT);
+    t[IDC_L2_CLOCK] = L2ClockText(view.text(IDC_CLOCK), ReadNumber(answers.String(SI_L2_SPEED_RATIO)));
+    t[IDC_L2_SPEED] = answers.String(SI_L2_SPEED_TEXT);
 
     view.msrLine = MsrLineText(static_cast<uint32_t>(answers.Integer(SI_MSR_EAX1)),
                                static_cast<uint32_t>(answers.Integer(SI_MSR_EDX1)),
                                static_cast<uint32_t>(answers.Integer(SI_MSR_EAX2)),
                                static_cast<uint32_t>(answers.Integer(SI_MSR_EDX2)));
-    t[1456] = InstalledMemoryText(input.totalMemory);
+    t[IDC_MEMORY] = InstalledMemoryText(input.totalMemory);
 
     // What the menu offers for this processor.
     view.clockKnown = ReadNumber(answers.Text(SI_CLOCK)) > 0;
     view.serialNumber = answers.Integer(SI_SERIAL_NUMBER_AVAILABLE) == 1;
-    view.transmeta = t[1414] == kTransmetaVendor;
+    view.transmeta = t[IDC_VENDOR_STRING] == kTransmetaVendor;
     if (view.transmeta) {
         view.transmetaText = TransmetaReportText(answers.String(SI_TM_HARDWARE_VERSION),
                                                  answers.String(SI_TM_SOFTWARE_VERSION),

@@ -7,29 +7,30 @@
 
 #include "model/report_number.h"
 #include "model/window_texts.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
 // Display controls the report reads.
-constexpr int kCpuName = 1401;
-constexpr int kCodeName = 1428;
-constexpr int kVendorString = 1414;
-constexpr int kNameString = 1402;
-constexpr int kCpuCount = 1444;
-constexpr int kCpuType = 1475;
-constexpr int kPlatform = 1426;
-constexpr int kProcessRule = 1083;
-constexpr int kOriginalClock = 1400;
-constexpr int kDataRate = 1410;
-constexpr int kOverClock = 1411;
-constexpr int kL1Label = 1417;
-constexpr int kL1Size = 1418;
-constexpr int kL1Unit = 1439;
-constexpr int kL1DataSize = 1429;
-constexpr int kL2Size = 1430;
-constexpr int kL3Size = 1431;
-constexpr int kL2SpeedText = 1432;
-constexpr int kL2Clock = 1433;
+constexpr int kCpuName = IDC_CPU_NAME;
+constexpr int kCodeName = IDC_CODE_NAME;
+constexpr int kVendorString = IDC_VENDOR_STRING;
+constexpr int kNameString = IDC_NAME_STRING;
+constexpr int kCpuCount = IDC_CPU_COUNT;
+constexpr int kCpuType = IDC_CPU_TYPE;
+constexpr int kPlatform = IDC_PLATFORM;
+constexpr int kProcessRule = IDC_PROCESS_RULE;
+constexpr int kOriginalClock = IDC_ORIGINAL_CLOCK;
+constexpr int kDataRate = IDC_DATA_RATE;
+constexpr int kOverClock = IDC_OVER_CLOCK;
+constexpr int kL1Label = IDC_L1_LABEL;
+constexpr int kL1Size = IDC_L1_SIZE;
+constexpr int kL1Unit = IDC_L1_UNIT;
+constexpr int kL1DataSize = IDC_L1_DATA_CACHE;
+constexpr int kL2Size = IDC_L2_CACHE;
+constexpr int kL3Size = IDC_L3_CACHE;
+constexpr int kL2SpeedText = IDC_L2_SPEED;
+constexpr int kL2Clock = IDC_L2_CLOCK;
 
 constexpr char kLineEnd[] = "\n";
 
@@ -40,14 +41,14 @@ struct LabelRow {
 
 // clang-format off
 constexpr LabelRow kIdentificationRows[] = {
-    {1461, "Hyper-Threading : "},
-    {1415, "         Family : "},
-    {1423, "       FamilyEx : "},
-    {1416, "     Generation : "},
-    {1419, "          Model : "},
-    {1421, "       Stepping : "},
-    {1412, "        BrandID : "},
-    {1413, "           APIC : "},
+    {IDC_LOGICAL_COUNT, "Hyper-Threading : "},
+    {IDC_FAMILY,        "         Family : "},
+    {IDC_FAMILY_EX,     "       FamilyEx : "},
+    {IDC_EXT_FAMILY,    "     Generation : "},
+    {IDC_MODEL,         "          Model : "},
+    {IDC_STEPPING,      "       Stepping : "},
+    {IDC_BRAND_ID,      "        BrandID : "},
+    {IDC_APIC_ID,       "           APIC : "},
 };
 
 struct ClockRow {
@@ -59,10 +60,10 @@ struct ClockRow {
 };
 
 constexpr ClockRow kClockRows[] = {
-    {"          Clock : ", 1403, 1400, " MHz", 5},
-    {"   System Clock : ", 1405, 1404, " MHz", 5},
-    {"     System Bus : ", 1407, 1406, " MHz", 5},
-    {"     Multiplier : ", 1409, 1408, "",     9},
+    {"          Clock : ", IDC_CLOCK,        IDC_ORIGINAL_CLOCK,        " MHz", 5},
+    {"   System Clock : ", IDC_SYSTEM_CLOCK, IDC_ORIGINAL_SYSTEM_CLOCK, " MHz", 5},
+    {"     System Bus : ", IDC_SYSTEM_BUS,   IDC_ORIGINAL_SYSTEM_BUS,   " MHz", 5},
+    {"     Multiplier : ", IDC_MULTIPLIER,   IDC_ORIGINAL_MULTIPLIER,   "",     9},
 };
 // clang-format on
 

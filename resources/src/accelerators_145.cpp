@@ -1,6 +1,8 @@
 // Accelerator table 145: virtual keys of the main window's menu commands.
 #include "resources/accelerators_145.h"
 
+#include "resources/resource_ids.h"
+
 #include <Qt>
 
 #include <array>
@@ -13,13 +15,13 @@ using ui::kAccelControl;
 // clang-format off
 constexpr std::array kRows{
     //            key         modifiers      command
-    AcceleratorRow{Qt::Key_C,  kAccelControl, 32772},  // Copy
-    AcceleratorRow{Qt::Key_H,  kAccelControl, 32791},  // Hide Original Clock & Multiplier
-    AcceleratorRow{Qt::Key_K,  kAccelControl, 32788},  // AMD K7/K8 Multiplier
-    AcceleratorRow{Qt::Key_P,  kAccelControl, 32795},  // Preview
-    AcceleratorRow{Qt::Key_Q,  kAccelControl, 32799},  // Quick Save Image
-    AcceleratorRow{Qt::Key_R,  kAccelControl, 32802},  // Real Time Clock
-    AcceleratorRow{Qt::Key_F5, 0,             32783},  // Refresh
+    AcceleratorRow{Qt::Key_C,  kAccelControl, ID_EDIT_COPY},                  // Copy
+    AcceleratorRow{Qt::Key_H,  kAccelControl, ID_FUNCTION_HIDE_ORIGINAL},     // Hide Original Clock & Multiplier
+    AcceleratorRow{Qt::Key_K,  kAccelControl, ID_FUNCTION_AMD_MULTIPLIER},    // AMD K7/K8 Multiplier
+    AcceleratorRow{Qt::Key_P,  kAccelControl, ID_EDIT_PREVIEW},               // Preview
+    AcceleratorRow{Qt::Key_Q,  kAccelControl, ID_EDIT_QUICK_SAVE_IMAGE},      // Quick Save Image
+    AcceleratorRow{Qt::Key_R,  kAccelControl, ID_FUNCTION_REAL_TIME_CLOCK},   // Real Time Clock
+    AcceleratorRow{Qt::Key_F5, 0,             ID_EDIT_REFRESH},               // Refresh
 };
 // clang-format on
 

@@ -8,7 +8,7 @@ const char kMethodHelpEnglish[] =
     "Only when clock cannot measure correctly, Please choose With Load.\r\n"
     "Although load increases a little, clock can measure correctly.";
 
-const char* MethodHelpText(int language)
+const char* MethodHelpText(Language language)
 {
-    return language == 1 ? kMethodHelpJapanese : kMethodHelpEnglish;
+    return language == Language::Japanese ? kMethodHelpJapanese : kMethodHelpEnglish;
 }

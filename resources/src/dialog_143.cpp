@@ -2,6 +2,8 @@
 // 10 points, one report-style list. No buttons: Enter and Esc end it.
 #include "resources/dialog_143.h"
 
+#include "resources/resource_ids.h"
+
 #include <array>
 
 namespace {
@@ -11,15 +13,15 @@ using enum ui::ControlKind;
 
 // clang-format off
 constexpr std::array kControls{
-    //             id    kind      text  x  y    w    h  style
-    ControlTemplate{1085, ListView, "",   7, 7, 260, 163, 0},
+    //              id              kind      text  x  y    w    h  style
+    ControlTemplate{IDC_CPUID_LIST, ListView, "",   7, 7, 260, 163, 0},
 };
 // clang-format on
 
 }  // namespace
 
 constexpr ui::DialogTemplate kDialog143{
-    143,
+    IDD_CPUID,
     "CPUID Information",
     274,
     177,

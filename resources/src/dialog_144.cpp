@@ -4,6 +4,8 @@
 // comes before the controls it frames so that it stays beneath them.
 #include "resources/dialog_144.h"
 
+#include "resources/resource_ids.h"
+
 #include <array>
 
 namespace {
@@ -23,35 +25,35 @@ constexpr unsigned kLocked = kVScroll | kDisabled;  // the voltage list starts d
 
 // clang-format off
 constexpr std::array kControls{
-    //             id    kind           text                         x    y    w    h  style
-    ControlTemplate{S,    Label,         "Current",                   106,   7,  30,   8, kCenter},
-    ControlTemplate{S,    Label,         "Startup",                   138,   7,  30,   8, kCenter},
-    ControlTemplate{S,    Label,         "Max",                       170,   7,  30,   8, kCenter},
-    ControlTemplate{S,    Label,         "Multiplier",                  6,  20,  48,   8, kValue},
-    ControlTemplate{1089, ComboBox,      "",                           56,  18,  46, 150, kVScroll},
-    ControlTemplate{1091, Label,         "Static",                    106,  20,  30,   8, kValue},
-    ControlTemplate{1092, Label,         "Static",                    138,  20,  30,   8, kValue},
-    ControlTemplate{1093, Label,         "Static",                    170,  20,  30,   8, kValue},
-    ControlTemplate{S,    GroupBox,      "",                            4,  34, 198,  54, 0},
-    ControlTemplate{1121, CheckBox,      "Enable Change Voltage",      12,  44, 110,  10, 0},
-    ControlTemplate{S,    Label,         "Current",                   106,  58,  30,   8, kCenter},
-    ControlTemplate{S,    Label,         "Startup",                   138,  58,  30,   8, kCenter},
-    ControlTemplate{S,    Label,         "Max",                       170,  58,  30,   8, kCenter},
-    ControlTemplate{S,    Label,         "Base Voltage",                6,  71,  48,   8, kValue},
-    ControlTemplate{1090, ComboBox,      "",                           56,  69,  46, 150, kLocked},
-    ControlTemplate{1094, Label,         "Static",                    106,  71,  30,   8, kValue},
-    ControlTemplate{1095, Label,         "Static",                    138,  71,  30,   8, kValue},
-    ControlTemplate{1096, Label,         "Static",                    170,  71,  30,   8, kValue},
-    ControlTemplate{S,    Label,         "AT YOUR OWN RISK!!",          4,  96, 198,   8, kCenter},
-    ControlTemplate{1123, Button,        "?",                           4, 112,  20,  14, 0},
-    ControlTemplate{1118, DefaultButton, "Create Shortcut on Desktop", 28, 112, 174,  14, 0},
+    //              id                   kind           text                         x    y    w    h  style
+    ControlTemplate{S,                   Label,         "Current",                   106,   7,  30,   8, kCenter},
+    ControlTemplate{S,                   Label,         "Startup",                   138,   7,  30,   8, kCenter},
+    ControlTemplate{S,                   Label,         "Max",                       170,   7,  30,   8, kCenter},
+    ControlTemplate{S,                   Label,         "Multiplier",                  6,  20,  48,   8, kValue},
+    ControlTemplate{IDC_FID_LIST,        ComboBox,      "",                           56,  18,  46, 150, kVScroll},
+    ControlTemplate{IDC_FID_CURRENT,     Label,         "Static",                    106,  20,  30,   8, kValue},
+    ControlTemplate{IDC_FID_STARTUP,     Label,         "Static",                    138,  20,  30,   8, kValue},
+    ControlTemplate{IDC_FID_MAX,         Label,         "Static",                    170,  20,  30,   8, kValue},
+    ControlTemplate{S,                   GroupBox,      "",                            4,  34, 198,  54, 0},
+    ControlTemplate{IDC_VOLTAGE_ENABLE,  CheckBox,      "Enable Change Voltage",      12,  44, 110,  10, 0},
+    ControlTemplate{S,                   Label,         "Current",                   106,  58,  30,   8, kCenter},
+    ControlTemplate{S,                   Label,         "Startup",                   138,  58,  30,   8, kCenter},
+    ControlTemplate{S,                   Label,         "Max",                       170,  58,  30,   8, kCenter},
+    ControlTemplate{S,                   Label,         "Base Voltage",                6,  71,  48,   8, kValue},
+    ControlTemplate{IDC_VID_LIST,        ComboBox,      "",                           56,  69,  46, 150, kLocked},
+    ControlTemplate{IDC_VID_CURRENT,     Label,         "Static",                    106,  71,  30,   8, kValue},
+    ControlTemplate{IDC_VID_STARTUP,     Label,         "Static",                    138,  71,  30,   8, kValue},
+    ControlTemplate{IDC_VID_MAX,         Label,         "Static",                    170,  71,  30,   8, kValue},
+    ControlTemplate{S,                   Label,         "AT YOUR OWN RISK!!",          4,  96, 198,   8, kCenter},
+    ControlTemplate{IDC_MULTIPLIER_HELP, Button,        "?",                           4, 112,  20,  14, 0},
+    ControlTemplate{IDC_CREATE_SHORTCUT, DefaultButton, "Create Shortcut on Desktop", 28, 112, 174,  14, 0},
 };
 // clang-format on
 
 }  // namespace
 
 constexpr ui::DialogTemplate kDialog144{
-    144,
+    IDD_MULTIPLIER,
     "AMD K7/K8 Multiplier",
     206,
     134,

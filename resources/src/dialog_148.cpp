@@ -2,6 +2,8 @@
 // "MS UI Gothic" 10 points, one read-only centred line. No buttons.
 #include "resources/dialog_148.h"
 
+#include "resources/resource_ids.h"
+
 #include <array>
 
 namespace {
@@ -13,15 +15,15 @@ using ui::kReadOnly;
 
 // clang-format off
 constexpr std::array kControls{
-    //             id    kind  text  x  y    w   h  style
-    ControlTemplate{1119, Edit, "",   7, 7, 173, 12, kCenter | kReadOnly},
+    //              id                 kind  text  x  y    w   h  style
+    ControlTemplate{IDC_SERIAL_NUMBER, Edit, "",   7, 7, 173, 12, kCenter | kReadOnly},
 };
 // clang-format on
 
 }  // namespace
 
 constexpr ui::DialogTemplate kDialog148{
-    148,
+    IDD_SERIAL_NUMBER,
     "Intel Processor Serial Number",
     187,
     26,

@@ -3,6 +3,8 @@
 // panel.
 #include "resources/dialog_149.h"
 
+#include "resources/resource_ids.h"
+
 #include <array>
 
 namespace {
@@ -13,15 +15,15 @@ using ui::kNotify;
 
 // clang-format off
 constexpr std::array kControls{
-    //             id    kind    text      x   y    w   h  style
-    ControlTemplate{1124, Custom, "Clock",   0,  0, 151, 38, kNotify},
+    //              id             kind    text      x   y    w   h  style
+    ControlTemplate{IDC_RTC_PANEL, Custom, "Clock",   0,  0, 151, 38, kNotify},
 };
 // clang-format on
 
 }  // namespace
 
 constexpr ui::DialogTemplate kDialog149{
-    149,
+    IDD_REAL_TIME_CLOCK,
     "",
     151,
     38,

@@ -2,6 +2,8 @@
 // that become LCD panels, no buttons (close box and Esc close it).
 #include "resources/dialog_153.h"
 
+#include "resources/resource_ids.h"
+
 #include <array>
 
 namespace {
@@ -12,16 +14,16 @@ using ui::kBorder;
 
 // clang-format off
 constexpr std::array kControls{
-    //             id    kind    text    x   y    w    h  style
-    ControlTemplate{1127, Custom, "Main",  0,  0, 228,  56, kBorder},
-    ControlTemplate{1126, Custom, "Sub",   0, 57, 228, 111, kBorder},
+    //              id              kind    text    x   y    w    h  style
+    ControlTemplate{IDC_ABOUT_MAIN, Custom, "Main",  0,  0, 228,  56, kBorder},
+    ControlTemplate{IDC_ABOUT_SUB,  Custom, "Sub",   0, 57, 228, 111, kBorder},
 };
 // clang-format on
 
 }  // namespace
 
 constexpr ui::DialogTemplate kDialog153{
-    153,
+    IDD_ABOUT,
     "About Kestrix",
     228,
     169,

@@ -5,6 +5,7 @@
 #include "model/language.h"
 #include "file_filter.h"
 #include "model/window_texts.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -145,25 +146,25 @@ TEST(Commands, HelpDocumentsByLanguage)
         const char* japanese;
         const char* english;
     } cases[] = {
-        {32787, "ReadMeJ.txt", "ReadMe.txt"},
-        {32777, "Kestrix.txt", "Kestrix.txt"},
-        {32776, "Corvane.txt", "Corvane.txt"},
-        {32784, "COPYRIGHT-ja.txt", "COPYRIGHT.txt"},
-        {32790, "SupportCPUList.html", "SupportCPUList.html"},
-        {32780, "", ""},
+        {ID_HELP_README, "ReadMeJ.txt", "ReadMe.txt"},
+        {ID_HELP_KESTRIX_TEXT, "Kestrix.txt", "Kestrix.txt"},
+        {ID_HELP_CORVANE_TEXT, "Corvane.txt", "Corvane.txt"},
+        {ID_HELP_LICENSE, "COPYRIGHT-ja.txt", "COPYRIGHT.txt"},
+        {ID_HELP_SUPPORT_CPU_LIST, "SupportCPUList.html", "SupportCPUList.html"},
+        {ID_HELP_WEB, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
-        EXPECT_EQ(HelpDocumentName(c.command, kJapanese), c.japanese);
-        EXPECT_EQ(HelpDocumentName(c.command, kEnglish), c.english);
+        EXPECT_EQ(HelpDocumentName(c.command, Language::Japanese), c.japanese);
+        EXPECT_EQ(HelpDocumentName(c.command, Language::English), c.english);
     }
-    EXPECT_EQ(HelpDocumentPath("/opt/kestrix", 32784, kEnglish), "/opt/kestrix/COPYRIGHT.txt");
+    EXPECT_EQ(HelpDocumentPath("/opt/kestrix", ID_HELP_LICENSE, Language::English), "/opt/kestrix/COPYRIGHT.txt");
 }
 
 TEST(Commands, MakerWebPage)
 {
-    EXPECT_EQ(MakerWebPage(kJapanese), "https://www.arvelle.example/");
-    EXPECT_EQ(MakerWebPage(kEnglish), "https://www.arvelle.example/?lang=en");
+    EXPECT_EQ(MakerWebPage(Language::Japanese), "https://www.arvelle.example/");
+    EXPECT_EQ(MakerWebPage(Language::English), "https://www.arvelle.example/?lang=en");
 }
 
 }  // namespace

@@ -105,6 +105,7 @@
 #include <vector>
 
 #include "main_dialog.h"
+#include "resources/resource_ids.h"
 #include "support/program_rig.h"
 
 namespace {
@@ -290,9 +291,9 @@ TEST_P(Golden, ReportMatchesEveryByteAndEverySinkGivesTheSameText)
     const QString tempText = machine.path("temp.txt");
     if (c.hideOriginal) {
         EXPECT_FALSE(QFile::exists(tempText));
-        window->sendCommand(kCmdHideOriginal);
+        window->sendCommand(ID_FUNCTION_HIDE_ORIGINAL);
         ASSERT_TRUE(window->hideOriginal());
-        window->sendCommand(kCmdPreview);
+        window->sendCommand(ID_EDIT_PREVIEW);
         ASSERT_EQ(machine.opened.size(), 1u);
         EXPECT_EQ(machine.opened.back(), QUrl::fromLocalFile(tempText));
     }
@@ -303,15 +304,15 @@ TEST_P(Golden, ReportMatchesEveryByteAndEverySinkGivesTheSameText)
     ExpectGolden(golden, report);
 
     // The same text through the other sinks, built again from the same window.
-    window->sendCommand(kCmdCopy);
+    window->sendCommand(ID_EDIT_COPY);
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         EXPECT_EQ(LineDiff(report, clipboard->text().toUtf8()), "") << "Copy";
     }
     machine.saveTextChoice = machine.path("chosen.txt");
-    window->sendCommand(kCmdSaveText);
+    window->sendCommand(ID_FILE_SAVE_TEXT);
     EXPECT_EQ(LineDiff(report, ReadFileBytes(machine.saveTextChoice)), "") << "Save Text";
     QFile::remove(tempText);
-    window->sendCommand(kCmdPreview);
+    window->sendCommand(ID_EDIT_PREVIEW);
     EXPECT_EQ(LineDiff(report, ReadFileBytes(tempText)), "") << "Preview";
     EXPECT_TRUE(ui::shownMessages().empty());
 }

@@ -37,6 +37,7 @@
 #include "model/program_paths.h"
 #include "model/report_text.h"
 #include "support/program_process.h"
+#include "resources/resource_ids.h"
 #include "support/program_rig.h"
 
 namespace {
@@ -227,10 +228,10 @@ void ExpectValuesOfTheWindow(const QByteArray& report, CMainDialog& window, cons
     auto text = [&window](int id) { return window.text(id); };
 
     // OS: name, edition and service pack; the window adds version and build.
-    const QString osLine = text(1070);
+    const QString osLine = text(IDC_OS);
     EXPECT_EQ(v["OS"].simplified(), osLine.left(osLine.indexOf(QLatin1String(" [ "))));
-    EXPECT_EQ(v["CPU Name"], text(1401) + " (" + text(1428) + ")");
-    EXPECT_EQ(v["Process Rule"], text(1083) + " um");
+    EXPECT_EQ(v["CPU Name"], text(IDC_CPU_NAME) + " (" + text(IDC_CODE_NAME) + ")");
+    EXPECT_EQ(v["Process Rule"], text(IDC_PROCESS_RULE) + " um");
 
     struct Plain {
         const char* label;
@@ -238,11 +239,11 @@ void ExpectValuesOfTheWindow(const QByteArray& report, CMainDialog& window, cons
     };
     // clang-format off
     const Plain plain[] = {
-        {"Vendor String",   1414}, {"Name String", 1402}, {"Platform", 1426},
-        {"CPU Type",        1475}, {"Number(Logical)", 1444},
-        {"Hyper-Threading", 1461}, {"Family", 1415}, {"FamilyEx", 1423},
-        {"Model",           1419}, {"Stepping", 1421}, {"BrandID", 1412}, {"APIC", 1413},
-        {"Data Rate",       1410},
+        {"Vendor String",   IDC_VENDOR_STRING}, {"Name String", IDC_NAME_STRING}, {"Platform", IDC_PLATFORM},
+        {"CPU Type",        IDC_CPU_TYPE}, {"Number(Logical)", IDC_CPU_COUNT},
+        {"Hyper-Threading", IDC_LOGICAL_COUNT}, {"Family", IDC_FAMILY}, {"FamilyEx", IDC_FAMILY_EX},
+        {"Model",           IDC_MODEL}, {"Stepping", IDC_STEPPING}, {"BrandID", IDC_BRAND_ID}, {"APIC", IDC_APIC_ID},
+        {"Data Rate",       IDC_DATA_RATE},
     };
     // clang-format on
     for (const Plain& p : plain) {
@@ -261,10 +262,10 @@ void ExpectValuesOfTheWindow(const QByteArray& report, CMainDialog& window, cons
         int current;
         int original;
     };
-    const Row rows[] = {{"Clock", 1403, 1400},
-                        {"System Clock", 1405, 1404},
-                        {"System Bus", 1407, 1406},
-                        {"Multiplier", 1409, 1408}};
+    const Row rows[] = {{"Clock", IDC_CLOCK, IDC_ORIGINAL_CLOCK},
+                        {"System Clock", IDC_SYSTEM_CLOCK, IDC_ORIGINAL_SYSTEM_CLOCK},
+                        {"System Bus", IDC_SYSTEM_BUS, IDC_ORIGINAL_SYSTEM_BUS},
+                        {"Multiplier", IDC_MULTIPLIER, IDC_ORIGINAL_MULTIPLIER}};
     for (const Row& row : rows) {
         const QStringList w = Words(v[row.label]);
         QStringList figures;
@@ -281,18 +282,18 @@ void ExpectValuesOfTheWindow(const QByteArray& report, CMainDialog& window, cons
     const QStringList over = Words(v["Over Clock"]);
     ASSERT_EQ(over.size(), 2);
     EXPECT_EQ(over[1], "%");
-    EXPECT_TRUE(Close("Over Clock", over[0].toDouble(), text(1411).toDouble()));
+    EXPECT_TRUE(Close("Over Clock", over[0].toDouble(), text(IDC_OVER_CLOCK).toDouble()));
 
-    EXPECT_EQ(v[text(1417)], QStringLiteral("%1 %2").arg(text(1418), 4).arg(text(1439)));
-    EXPECT_EQ(v["L1 D-Cache"], QStringLiteral("%1 KB").arg(text(1429), 4));
+    EXPECT_EQ(v[text(IDC_L1_LABEL)], QStringLiteral("%1 %2").arg(text(IDC_L1_SIZE), 4).arg(text(IDC_L1_UNIT)));
+    EXPECT_EQ(v["L1 D-Cache"], QStringLiteral("%1 KB").arg(text(IDC_L1_DATA_CACHE), 4));
     const QString l2 = v["L2 Cache"];
-    EXPECT_TRUE(l2.startsWith(QStringLiteral("%1 KB [%2:").arg(text(1430), 4).arg(text(1432))))
+    EXPECT_TRUE(l2.startsWith(QStringLiteral("%1 KB [%2:").arg(text(IDC_L2_CACHE), 4).arg(text(IDC_L2_SPEED))))
         << l2.toStdString();
     const qsizetype colon = l2.indexOf(QLatin1Char(':'));
     EXPECT_TRUE(
-        Close("L2 Cache", l2.mid(colon + 1).section(' ', 0, 0).toDouble(), text(1433).toDouble()))
+        Close("L2 Cache", l2.mid(colon + 1).section(' ', 0, 0).toDouble(), text(IDC_L2_CLOCK).toDouble()))
         << l2.toStdString();
-    EXPECT_EQ(v.count("L3 Cache"), text(1431).isEmpty() ? 0u : 1u);
+    EXPECT_EQ(v.count("L3 Cache"), text(IDC_L3_CACHE).isEmpty() ? 0u : 1u);
 }
 
 bool RunningAsRoot()

@@ -6,6 +6,7 @@
 
 #include "main_dialog.h"
 #include "support/dump_text.h"
+#include "resources/resource_ids.h"
 #include "support/program_rig.h"
 
 namespace {
@@ -50,9 +51,9 @@ TEST(MainWindowNames, NoControlCharacterNoPaddingNoLeadingBlank)
         AppRig machine(c.dump);
         auto window = machine.Start();
         ASSERT_FALSE(window->engineMissing());
-        EXPECT_EQ(window->text(1401), QString::fromUtf8(c.cpuName));
-        EXPECT_EQ(window->text(1402), QString::fromUtf8(c.nameString));
-        for (int id : {1401, 1402, 1414, 1428}) {
+        EXPECT_EQ(window->text(IDC_CPU_NAME), QString::fromUtf8(c.cpuName));
+        EXPECT_EQ(window->text(IDC_NAME_STRING), QString::fromUtf8(c.nameString));
+        for (int id : {IDC_CPU_NAME, IDC_NAME_STRING, IDC_VENDOR_STRING, IDC_CODE_NAME}) {
             for (const QChar ch : window->text(id)) {
                 EXPECT_TRUE(ch.unicode() >= 0x20 && ch.unicode() != 0x7F) << "control " << id;
             }

@@ -15,6 +15,7 @@
 #include "support/program_rig.h"
 #include "ui/desktop_open.h"
 #include "ui/message_box.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -93,17 +94,17 @@ TEST(OpenDocuments, FailuresNameTheFileOrAddressAndTheReason)
     };
     // clang-format off
     const Case cases[] = {
-        {"PreviewNoOpener", kCmdPreview,  false, true,  false, "<DIR>/temp.txt",
+        {"PreviewNoOpener", ID_EDIT_PREVIEW,  false, true,  false, "<DIR>/temp.txt",
          "No program to open it with: xdg-open is not on the PATH"},
-        {"HelpMissing",     kCmdReadMe,   true,  false, false, "<DIR>/ReadMe.txt",
+        {"HelpMissing",     ID_HELP_README,   true,  false, false, "<DIR>/ReadMe.txt",
          "The file does not exist."},
-        {"HelpNoOpener",    kCmdReadMe,   false, true,  false, "<DIR>/ReadMe.txt",
+        {"HelpNoOpener",    ID_HELP_README,   false, true,  false, "<DIR>/ReadMe.txt",
          "No program to open it with"},
-        {"WebNoOpener",     kCmdWeb,      false, true,  false, "https://www.arvelle.example/?lang=en",
+        {"WebNoOpener",     ID_HELP_WEB,      false, true,  false, "https://www.arvelle.example/?lang=en",
          "xdg-open is not on the PATH"},
-        {"OpenerFails",     kCmdPreview,  true,  true,  true,  "<DIR>/temp.txt",
+        {"OpenerFails",     ID_EDIT_PREVIEW,  true,  true,  true,  "<DIR>/temp.txt",
          "The desktop's opener (xdg-open) could not be started."},
-        {"Opens",           kCmdReadMe,   true,  true,  false, "", ""},
+        {"Opens",           ID_HELP_README,   true,  true,  false, "", ""},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -117,7 +118,7 @@ TEST(OpenDocuments, FailuresNameTheFileOrAddressAndTheReason)
         }
         Opened opened;
         auto window = Window(machine, opened, c.fails);
-        window->sendCommand(kCmdEnglish);
+        window->sendCommand(ID_LANGUAGE_ENGLISH);
         std::unique_ptr<NoOpener> noOpener;
         std::unique_ptr<FakeOpener> fakeOpener;
         if (c.opener)

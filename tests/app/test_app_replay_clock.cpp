@@ -9,6 +9,7 @@
 #include "main_dialog.h"
 #include "support/program_rig.h"
 #include "ui/menu.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -45,13 +46,13 @@ TEST(ReplayWithoutRate, ClockAndOverClockStayEmpty)
         auto window = machine.Start();
         ASSERT_FALSE(window->engineMissing());
         // Current clock, system clock, bus and over-clock.
-        for (int id : {1403, 1405, 1407, 1411}) {
+        for (int id : {IDC_CLOCK, IDC_SYSTEM_CLOCK, IDC_SYSTEM_BUS, IDC_OVER_CLOCK}) {
             EXPECT_EQ(window->text(id), "") << "control " << id;
         }
-        EXPECT_EQ(window->text(1400), c.original);
-        EXPECT_EQ(window->text(1409), c.multiplier);
+        EXPECT_EQ(window->text(IDC_ORIGINAL_CLOCK), c.original);
+        EXPECT_EQ(window->text(IDC_MULTIPLIER), c.multiplier);
         // No clock to watch: the Real Time Clock stays grayed.
-        EXPECT_FALSE(window->menu()->isEnabled(kCmdRealTimeClock));
+        EXPECT_FALSE(window->menu()->isEnabled(ID_FUNCTION_REAL_TIME_CLOCK));
 
         const QByteArray report = window->ReportText();
         EXPECT_TRUE(report.contains(c.clockLine)) << report.constData();

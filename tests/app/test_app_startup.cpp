@@ -20,6 +20,7 @@
 #include "support/program_rig.h"
 #include "ui/controls.h"
 #include "ui/menu.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -89,8 +90,8 @@ TEST_P(ProcessorSwitch, SelectsTheProcessorAndTheListEntry)
     AppRig machine(c.twoProcessors ? TwoNorthwoods() : rig::Northwood());
     auto window = machine.Start(c.args);
     EXPECT_EQ(window->cpuIndex(), c.index);
-    EXPECT_EQ(window->comboBox(kProcessorList)->curSel(), c.index);
-    EXPECT_EQ(window->text(1413), c.apic);
+    EXPECT_EQ(window->comboBox(IDC_CPU_LIST)->curSel(), c.index);
+    EXPECT_EQ(window->text(IDC_APIC_ID), c.apic);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProcessorSwitch, ::testing::ValuesIn(kProcessorSwitchCases),
@@ -171,7 +172,7 @@ TEST(StartUp, WithoutEndTheWindowRunsAndClosesAsCancel)
     CMainDialog window(machine.Setup());
     QTimer::singleShot(0, &window, [&window] {
         EXPECT_TRUE(window.isVisible());
-        window.sendCommand(kCmdExit);
+        window.sendCommand(ID_FILE_EXIT);
     });
     EXPECT_EQ(window.RunModal(), ui::kIdCancel);
     EXPECT_FALSE(window.endedAtStartup());
@@ -182,15 +183,15 @@ TEST(StartUp, NoSettingsFileGivesJapaneseMenusAndWritesTheLanguage)
     AppRig machine(rig::Northwood());
     auto window = machine.Start();
     ui::Menu* menu = window->menu();
-    EXPECT_EQ(window->language(), 1);
+    EXPECT_EQ(window->language(), Language::Japanese);
     EXPECT_EQ(menu->title(0), QString::fromUtf8("ファイル (&F)"));
     EXPECT_EQ(menu->title(1), QString::fromUtf8("編集 (&P)"));
     EXPECT_EQ(menu->title(4), "Language (&L)");
-    EXPECT_EQ(menu->text(kCmdAbout), QString::fromUtf8("Kestrix について..."));
-    EXPECT_TRUE(menu->isChecked(kCmdJapanese));
-    EXPECT_FALSE(menu->isEnabled(kCmdJapanese));
-    EXPECT_FALSE(menu->isChecked(kCmdEnglish));
-    EXPECT_TRUE(menu->isEnabled(kCmdEnglish));
+    EXPECT_EQ(menu->text(ID_HELP_ABOUT), QString::fromUtf8("Kestrix について..."));
+    EXPECT_TRUE(menu->isChecked(ID_LANGUAGE_JAPANESE));
+    EXPECT_FALSE(menu->isEnabled(ID_LANGUAGE_JAPANESE));
+    EXPECT_FALSE(menu->isChecked(ID_LANGUAGE_ENGLISH));
+    EXPECT_TRUE(menu->isEnabled(ID_LANGUAGE_ENGLISH));
     EXPECT_TRUE(SettingsText(machine).contains("[Setting]"));
     EXPECT_TRUE(SettingsText(machine).contains("Language=jp"));
 }
@@ -198,7 +199,7 @@ TEST(StartUp, NoSettingsFileGivesJapaneseMenusAndWritesTheLanguage)
 struct LanguageSettingCase {
     const char* name;
     const char* file;
-    int language;
+    Language language;
     const char* written;
 };
 
@@ -206,9 +207,9 @@ void PrintTo(const LanguageSettingCase& c, std::ostream* os) { *os << c.name; }
 
 // clang-format off
 const LanguageSettingCase kLanguageSettingCases[] = {
-    {"English",        "[Setting]\r\nLanguage=en\r\n", 2, "Language=en"},
-    {"CapitalsMeanJp", "[Setting]\r\nLanguage=EN\r\n", 1, "Language=jp"},
-    {"OtherText",      "[Setting]\r\nLanguage=de\r\n", 1, "Language=jp"},
+    {"English",        "[Setting]\r\nLanguage=en\r\n", Language::English,  "Language=en"},
+    {"CapitalsMeanJp", "[Setting]\r\nLanguage=EN\r\n", Language::Japanese, "Language=jp"},
+    {"OtherText",      "[Setting]\r\nLanguage=de\r\n", Language::Japanese, "Language=jp"},
 };
 // clang-format on
 
@@ -222,7 +223,7 @@ TEST_P(LanguageSetting, ChoosesTheMenuAndIsWrittenBack)
     auto window = machine.Start();
     EXPECT_EQ(window->language(), c.language);
     EXPECT_EQ(window->menu()->title(1),
-              c.language == 2 ? QString("Edit (&P)") : QString::fromUtf8("編集 (&P)"));
+              c.language == Language::English ? QString("Edit (&P)") : QString::fromUtf8("編集 (&P)"));
     EXPECT_TRUE(SettingsText(machine).contains(c.written));
 }
 
@@ -234,41 +235,41 @@ TEST(Language, SwitchRewritesTextsChecksAndGraysAndKeepsHideOriginalChecked)
     AppRig machine(rig::Northwood());
     auto window = machine.Start();
     ui::Menu* menu = window->menu();
-    menu->trigger(kCmdHideOriginal);
-    ASSERT_TRUE(menu->isChecked(kCmdHideOriginal));
+    menu->trigger(ID_FUNCTION_HIDE_ORIGINAL);
+    ASSERT_TRUE(menu->isChecked(ID_FUNCTION_HIDE_ORIGINAL));
 
-    menu->trigger(kCmdEnglish);
-    EXPECT_EQ(window->language(), 2);
+    menu->trigger(ID_LANGUAGE_ENGLISH);
+    EXPECT_EQ(window->language(), Language::English);
     const QStringList titles = {menu->title(0), menu->title(1), menu->title(2), menu->title(3),
                                 menu->title(4)};
     EXPECT_EQ(titles, QStringList({"File (&F)", "Edit (&P)", "Function (&G)", "Help (&H)",
                                    "Language (&L)"}));
-    EXPECT_EQ(menu->text(kCmdHideOriginal), "Hide Original Clock && Multiplier (&H)\tCtrl + H");
-    EXPECT_EQ(menu->text(kCmdExit), "Exit (&E)\tAlt + F4");
-    EXPECT_EQ(menu->text(kCmdAbout), "About Kestrix...");
-    EXPECT_TRUE(menu->isChecked(kCmdHideOriginal));
-    EXPECT_TRUE(menu->isChecked(kCmdEnglish));
-    EXPECT_FALSE(menu->isEnabled(kCmdEnglish));
-    EXPECT_FALSE(menu->isChecked(kCmdJapanese));
-    EXPECT_TRUE(menu->isEnabled(kCmdJapanese));
+    EXPECT_EQ(menu->text(ID_FUNCTION_HIDE_ORIGINAL), "Hide Original Clock && Multiplier (&H)\tCtrl + H");
+    EXPECT_EQ(menu->text(ID_FILE_EXIT), "Exit (&E)\tAlt + F4");
+    EXPECT_EQ(menu->text(ID_HELP_ABOUT), "About Kestrix...");
+    EXPECT_TRUE(menu->isChecked(ID_FUNCTION_HIDE_ORIGINAL));
+    EXPECT_TRUE(menu->isChecked(ID_LANGUAGE_ENGLISH));
+    EXPECT_FALSE(menu->isEnabled(ID_LANGUAGE_ENGLISH));
+    EXPECT_FALSE(menu->isChecked(ID_LANGUAGE_JAPANESE));
+    EXPECT_TRUE(menu->isEnabled(ID_LANGUAGE_JAPANESE));
     EXPECT_TRUE(SettingsText(machine).contains("Language=en"));
     EXPECT_FALSE(SettingsText(machine).contains("Language=jp"));
     // The items the processor grayed stay grayed.
-    EXPECT_FALSE(menu->isEnabled(kCmdTransmeta));
-    EXPECT_FALSE(menu->isEnabled(kCmdAmdMultiplier));
+    EXPECT_FALSE(menu->isEnabled(ID_FUNCTION_TRANSMETA));
+    EXPECT_FALSE(menu->isEnabled(ID_FUNCTION_AMD_MULTIPLIER));
 
-    menu->trigger(kCmdJapanese);
-    EXPECT_EQ(window->language(), 1);
-    EXPECT_EQ(menu->text(kCmdHideOriginal),
+    menu->trigger(ID_LANGUAGE_JAPANESE);
+    EXPECT_EQ(window->language(), Language::Japanese);
+    EXPECT_EQ(menu->text(ID_FUNCTION_HIDE_ORIGINAL),
               QString::fromUtf8("オリジナルクロックと倍率を表示しない (&H)\tCtrl + H"));
-    EXPECT_TRUE(menu->isChecked(kCmdHideOriginal));
-    EXPECT_TRUE(menu->isChecked(kCmdJapanese));
+    EXPECT_TRUE(menu->isChecked(ID_FUNCTION_HIDE_ORIGINAL));
+    EXPECT_TRUE(menu->isChecked(ID_LANGUAGE_JAPANESE));
     EXPECT_TRUE(SettingsText(machine).contains("Language=jp"));
 }
 
 struct HelpCase {
     int command;
-    int language;
+    Language language;
     const char* document;
 };
 
@@ -276,20 +277,20 @@ TEST(Help, DocumentsOpenFromTheProgramFolderInTheMenuLanguage)
 {
     // clang-format off
     const HelpCase cases[] = {
-        {kCmdReadMe,        2, "ReadMe.txt"},
-        {kCmdReadMe,        1, "ReadMeJ.txt"},
-        {kCmdLicense,       2, "COPYRIGHT.txt"},
-        {kCmdLicense,       1, "COPYRIGHT-ja.txt"},
-        {kCmdKestrixText,   1, "Kestrix.txt"},
-        {kCmdCorvaneText,   2, "Corvane.txt"},
-        {kCmdSupportCpuList, 1, "SupportCPUList.html"},
+        {ID_HELP_README,           Language::English,  "ReadMe.txt"},
+        {ID_HELP_README,           Language::Japanese, "ReadMeJ.txt"},
+        {ID_HELP_LICENSE,          Language::English,  "COPYRIGHT.txt"},
+        {ID_HELP_LICENSE,          Language::Japanese, "COPYRIGHT-ja.txt"},
+        {ID_HELP_KESTRIX_TEXT,     Language::Japanese, "Kestrix.txt"},
+        {ID_HELP_CORVANE_TEXT,     Language::English,  "Corvane.txt"},
+        {ID_HELP_SUPPORT_CPU_LIST, Language::Japanese, "SupportCPUList.html"},
     };
     // clang-format on
     AppRig machine(rig::Northwood());
     auto window = machine.Start();
     for (const HelpCase& c : cases) {
         SCOPED_TRACE(c.document);
-        window->sendCommand(c.language == 2 ? kCmdEnglish : kCmdJapanese);
+        window->sendCommand(c.language == Language::English ? ID_LANGUAGE_ENGLISH : ID_LANGUAGE_JAPANESE);
         machine.opened.clear();
         window->menu()->trigger(c.command);
         ASSERT_EQ(machine.opened.size(), 1u);
@@ -301,9 +302,9 @@ TEST(Help, WebPageHasTheEnglishQueryOnlyInEnglish)
 {
     AppRig machine(rig::Northwood());
     auto window = machine.Start();
-    window->sendCommand(kCmdWeb);
-    window->sendCommand(kCmdEnglish);
-    window->sendCommand(kCmdWeb);
+    window->sendCommand(ID_HELP_WEB);
+    window->sendCommand(ID_LANGUAGE_ENGLISH);
+    window->sendCommand(ID_HELP_WEB);
     ASSERT_EQ(machine.opened.size(), 2u);
     EXPECT_EQ(machine.opened[0].toString(), "https://www.arvelle.example/");
     EXPECT_EQ(machine.opened[1].toString(), "https://www.arvelle.example/?lang=en");
@@ -313,7 +314,7 @@ TEST(Help, CounterFrequencyMessage)
 {
     AppRig machine(rig::Northwood());
     auto window = machine.Start();
-    window->menu()->trigger(kCmdPerformanceFrequency);
+    window->menu()->trigger(ID_FUNCTION_PERFORMANCE_FREQUENCY);
     ASSERT_EQ(ui::shownMessages().size(), 1u);
     EXPECT_EQ(ui::shownMessages()[0].text, "1000.000000 MHz");
     EXPECT_EQ(ui::shownMessages()[0].caption, "QueryPerformanceFrequency");
@@ -335,7 +336,7 @@ TEST(Report, SaveTextWritesTheChosenFileByteForByte)
     AppRig machine(rig::Crusoe());
     auto window = machine.Start();
     machine.saveTextChoice = machine.path("chosen.txt");
-    window->menu()->trigger(kCmdSaveText);
+    window->menu()->trigger(ID_FILE_SAVE_TEXT);
     const QByteArray written = ReadFileBytes(machine.path("chosen.txt"));
     EXPECT_EQ(written, window->ReportText());
     EXPECT_TRUE(written.contains("\nTM Hardware Ver.: 1.2-3.4\n"));
@@ -395,12 +396,12 @@ TEST(ProgramContextOfTheWindow, AnswersFromTheWindow)
     EXPECT_EQ(context.programDir(), QFileInfo(machine.path("Kestrix")).path());
     EXPECT_EQ(context.versionText(), "2.3.1.31");
     EXPECT_EQ(context.mainWindow(), window.get());
-    EXPECT_EQ(context.displayText(1403), "2400.00");
+    EXPECT_EQ(context.displayText(IDC_CLOCK), "2400.00");
     EXPECT_EQ(context.clientSize(), window->client()->size());
     EXPECT_EQ(context.realTimeClock(), nullptr);
     context.SetTextColor(0x00FF0000);  // blue
     EXPECT_EQ(context.textColor(), 0x00FF0000u);
-    EXPECT_EQ(window->label(1403)->palette().color(QPalette::Active, QPalette::WindowText),
+    EXPECT_EQ(window->label(IDC_CLOCK)->palette().color(QPalette::Active, QPalette::WindowText),
               QColor(0, 0, 255));
 }
 
@@ -439,7 +440,7 @@ TEST(EngineLibrary, BoundFromTheProgramFolderAndUnboundAfterTheOwnedWindows)
     ASSERT_FALSE(window->engineMissing());
     // The library's own engine object, over the dump KESTRIX_CPU_DUMP names.
     EXPECT_NE(window->engine(), &machine.engine());
-    EXPECT_EQ(window->text(1401), "Intel Pentium 4 HT");
+    EXPECT_EQ(window->text(IDC_CPU_NAME), "Intel Pentium 4 HT");
     std::string seen;
     new EngineAskingWindow(*window, &seen);
     window.reset();

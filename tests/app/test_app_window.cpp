@@ -17,10 +17,14 @@
 #include "support/program_rig.h"
 #include "ui/controls.h"
 #include "ui/menu.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
-constexpr int kFeatureIds[] = {1464, 1465, 1466, 1474, 1469, 1467, 1468, 1470, 1472, 1471};
+constexpr int kFeatureIds[] = {
+    IDC_FEATURE_MMX,   IDC_FEATURE_SSE,       IDC_FEATURE_SSE2, IDC_FEATURE_SSE3, IDC_FEATURE_MMX_EXT,
+    IDC_FEATURE_3DNOW, IDC_FEATURE_3DNOW_EXT, IDC_FEATURE_HTT,  IDC_FEATURE_IA64, IDC_FEATURE_AMD64,
+};
 
 struct WindowCase {
     const char* name;
@@ -40,58 +44,58 @@ const std::vector<WindowCase>& Cases()
 {
     static const std::vector<WindowCase> cases = {
     {"Pentium4Northwood", rig::Northwood,
-     {{1401, "Intel Pentium 4 HT"}, {1083, "0.13"}, {1428, "Northwood"}, {1426, "Socket 478"},
-      {1414, "GenuineIntel"}, {1475, "Original OEM processor"},
-      {1402, "Intel(R) Pentium(R) 4 CPU 2.40GHz"},
-      {1412, "09"}, {1413, "00"}, {1444, "1"}, {1461, "2"},
-      {1415, "F"}, {1419, "2"}, {1421, "9"}, {1423, "00"}, {1416, ""}, {1420, ""}, {1422, ""},
-      {1424, ""},
-      {1403, "2400.00"}, {1405, "200.00"}, {1407, "800.00"}, {1409, "12.00"},
-      {1400, "2400.00"}, {1404, "200.00"}, {1406, "800.00"}, {1408, "12.00"},
-      {1411, "0.00"}, {1410, "QDR"}, {1456, "512"},
-      {1417, "L1 T-Cache"}, {1418, "12"}, {1439, "KuOps"},
-      {1429, "8"}, {1430, "512"}, {1431, ""}, {1432, "Full"}, {1433, "2400.00"},
-      {1070, kOsLine}},
-     {1464, 1465, 1466, 1470}},
+     {{IDC_CPU_NAME, "Intel Pentium 4 HT"}, {IDC_PROCESS_RULE, "0.13"}, {IDC_CODE_NAME, "Northwood"}, {IDC_PLATFORM, "Socket 478"},
+      {IDC_VENDOR_STRING, "GenuineIntel"}, {IDC_CPU_TYPE, "Original OEM processor"},
+      {IDC_NAME_STRING, "Intel(R) Pentium(R) 4 CPU 2.40GHz"},
+      {IDC_BRAND_ID, "09"}, {IDC_APIC_ID, "00"}, {IDC_CPU_COUNT, "1"}, {IDC_LOGICAL_COUNT, "2"},
+      {IDC_FAMILY, "F"}, {IDC_MODEL, "2"}, {IDC_STEPPING, "9"}, {IDC_FAMILY_EX, "00"}, {IDC_EXT_FAMILY, ""}, {IDC_EXT_MODEL, ""}, {IDC_EXT_STEPPING, ""},
+      {IDC_EXT_FAMILY_EX, ""},
+      {IDC_CLOCK, "2400.00"}, {IDC_SYSTEM_CLOCK, "200.00"}, {IDC_SYSTEM_BUS, "800.00"}, {IDC_MULTIPLIER, "12.00"},
+      {IDC_ORIGINAL_CLOCK, "2400.00"}, {IDC_ORIGINAL_SYSTEM_CLOCK, "200.00"}, {IDC_ORIGINAL_SYSTEM_BUS, "800.00"}, {IDC_ORIGINAL_MULTIPLIER, "12.00"},
+      {IDC_OVER_CLOCK, "0.00"}, {IDC_DATA_RATE, "QDR"}, {IDC_MEMORY, "512"},
+      {IDC_L1_LABEL, "L1 T-Cache"}, {IDC_L1_SIZE, "12"}, {IDC_L1_UNIT, "KuOps"},
+      {IDC_L1_DATA_CACHE, "8"}, {IDC_L2_CACHE, "512"}, {IDC_L3_CACHE, ""}, {IDC_L2_SPEED, "Full"}, {IDC_L2_CLOCK, "2400.00"},
+      {IDC_OS, kOsLine}},
+     {IDC_FEATURE_MMX, IDC_FEATURE_SSE, IDC_FEATURE_SSE2, IDC_FEATURE_HTT}},
     {"AthlonXpBarton", rig::AthlonXp,
-     {{1401, "AMD Athlon XP"}, {1083, "0.13"}, {1428, "Barton"}, {1426, "Socket A"},
-      {1414, "AuthenticAMD"}, {1475, "Original OEM processor"},
-      {1402, "AMD Athlon(tm) XP 3000+"},
-      {1412, ""}, {1413, ""}, {1444, "1"}, {1461, ""},
-      {1415, "6"}, {1419, "A"}, {1421, "0"}, {1423, ""}, {1416, "7"}, {1420, "A"}, {1422, "0"},
-      {1424, ""},
-      {1403, "2167.00"}, {1405, "166.69"}, {1407, "333.38"}, {1409, "13.00"},
-      {1400, "2166.67"}, {1404, "166.67"}, {1406, "333.33"}, {1408, "13.00"},
-      {1411, "0.02"}, {1410, "DDR"}, {1456, "512"},
-      {1417, "L1 I-Cache"}, {1418, "64"}, {1439, "KB"},
-      {1429, "64"}, {1430, "512"}, {1431, ""}, {1432, "Full"}, {1433, "2167.00"},
-      {1070, kOsLine}},
-     {1464, 1465, 1469, 1467, 1468}},
+     {{IDC_CPU_NAME, "AMD Athlon XP"}, {IDC_PROCESS_RULE, "0.13"}, {IDC_CODE_NAME, "Barton"}, {IDC_PLATFORM, "Socket A"},
+      {IDC_VENDOR_STRING, "AuthenticAMD"}, {IDC_CPU_TYPE, "Original OEM processor"},
+      {IDC_NAME_STRING, "AMD Athlon(tm) XP 3000+"},
+      {IDC_BRAND_ID, ""}, {IDC_APIC_ID, ""}, {IDC_CPU_COUNT, "1"}, {IDC_LOGICAL_COUNT, ""},
+      {IDC_FAMILY, "6"}, {IDC_MODEL, "A"}, {IDC_STEPPING, "0"}, {IDC_FAMILY_EX, ""}, {IDC_EXT_FAMILY, "7"}, {IDC_EXT_MODEL, "A"}, {IDC_EXT_STEPPING, "0"},
+      {IDC_EXT_FAMILY_EX, ""},
+      {IDC_CLOCK, "2167.00"}, {IDC_SYSTEM_CLOCK, "166.69"}, {IDC_SYSTEM_BUS, "333.38"}, {IDC_MULTIPLIER, "13.00"},
+      {IDC_ORIGINAL_CLOCK, "2166.67"}, {IDC_ORIGINAL_SYSTEM_CLOCK, "166.67"}, {IDC_ORIGINAL_SYSTEM_BUS, "333.33"}, {IDC_ORIGINAL_MULTIPLIER, "13.00"},
+      {IDC_OVER_CLOCK, "0.02"}, {IDC_DATA_RATE, "DDR"}, {IDC_MEMORY, "512"},
+      {IDC_L1_LABEL, "L1 I-Cache"}, {IDC_L1_SIZE, "64"}, {IDC_L1_UNIT, "KB"},
+      {IDC_L1_DATA_CACHE, "64"}, {IDC_L2_CACHE, "512"}, {IDC_L3_CACHE, ""}, {IDC_L2_SPEED, "Full"}, {IDC_L2_CLOCK, "2167.00"},
+      {IDC_OS, kOsLine}},
+     {IDC_FEATURE_MMX, IDC_FEATURE_SSE, IDC_FEATURE_MMX_EXT, IDC_FEATURE_3DNOW, IDC_FEATURE_3DNOW_EXT}},
     // No register gives a multiplier; the LongRun nominal clock is the original clock.
     {"TransmetaCrusoe", rig::Crusoe,
-     {{1401, "Transmeta Crusoe TM5800"}, {1083, "0.13"}, {1428, ""}, {1426, "Mobile Module"},
-      {1414, "GenuineTMx86"}, {1475, "Original OEM processor"},
-      {1402, "Transmeta(tm) Crusoe(tm) Processor TM5800"},
-      {1412, ""}, {1413, ""}, {1444, "1"}, {1461, ""},
-      {1415, "5"}, {1419, "4"}, {1421, "3"}, {1423, ""}, {1416, "5"}, {1420, "4"}, {1422, "3"},
-      {1424, ""},
-      {1403, "999.00"}, {1405, ""}, {1407, ""}, {1409, ""},
-      {1400, "1000.00"}, {1404, ""}, {1406, ""}, {1408, ""},
-      {1411, "-0.10"}, {1410, "SDR"}, {1456, "512"},
-      {1417, "L1 I-Cache"}, {1418, "64"}, {1439, "KB"},
-      {1429, "64"}, {1430, "512"}, {1431, ""}, {1432, "Full"}, {1433, "999.00"},
-      {1070, kOsLine}},
-     {1464}},
+     {{IDC_CPU_NAME, "Transmeta Crusoe TM5800"}, {IDC_PROCESS_RULE, "0.13"}, {IDC_CODE_NAME, ""}, {IDC_PLATFORM, "Mobile Module"},
+      {IDC_VENDOR_STRING, "GenuineTMx86"}, {IDC_CPU_TYPE, "Original OEM processor"},
+      {IDC_NAME_STRING, "Transmeta(tm) Crusoe(tm) Processor TM5800"},
+      {IDC_BRAND_ID, ""}, {IDC_APIC_ID, ""}, {IDC_CPU_COUNT, "1"}, {IDC_LOGICAL_COUNT, ""},
+      {IDC_FAMILY, "5"}, {IDC_MODEL, "4"}, {IDC_STEPPING, "3"}, {IDC_FAMILY_EX, ""}, {IDC_EXT_FAMILY, "5"}, {IDC_EXT_MODEL, "4"}, {IDC_EXT_STEPPING, "3"},
+      {IDC_EXT_FAMILY_EX, ""},
+      {IDC_CLOCK, "999.00"}, {IDC_SYSTEM_CLOCK, ""}, {IDC_SYSTEM_BUS, ""}, {IDC_MULTIPLIER, ""},
+      {IDC_ORIGINAL_CLOCK, "1000.00"}, {IDC_ORIGINAL_SYSTEM_CLOCK, ""}, {IDC_ORIGINAL_SYSTEM_BUS, ""}, {IDC_ORIGINAL_MULTIPLIER, ""},
+      {IDC_OVER_CLOCK, "-0.10"}, {IDC_DATA_RATE, "SDR"}, {IDC_MEMORY, "512"},
+      {IDC_L1_LABEL, "L1 I-Cache"}, {IDC_L1_SIZE, "64"}, {IDC_L1_UNIT, "KB"},
+      {IDC_L1_DATA_CACHE, "64"}, {IDC_L2_CACHE, "512"}, {IDC_L3_CACHE, ""}, {IDC_L2_SPEED, "Full"}, {IDC_L2_CLOCK, "999.00"},
+      {IDC_OS, kOsLine}},
+     {IDC_FEATURE_MMX}},
     {"NoCpuid", rig::NoCpuid,
-     {{1401, ""}, {1083, ""}, {1428, ""}, {1426, ""}, {1414, ""}, {1475, ""}, {1402, ""},
-      {1412, ""}, {1413, ""}, {1444, "1"}, {1461, ""},
-      {1415, ""}, {1419, ""}, {1421, ""}, {1423, ""}, {1416, ""}, {1420, ""}, {1422, ""},
-      {1424, ""},
-      {1403, ""}, {1405, ""}, {1407, ""}, {1409, ""}, {1400, ""}, {1404, ""}, {1406, ""},
-      {1408, ""}, {1411, ""}, {1410, ""}, {1456, "512"},
-      {1417, "L1 I-Cache"}, {1418, ""}, {1439, "KB"},
-      {1429, ""}, {1430, ""}, {1431, ""}, {1432, ""}, {1433, ""},
-      {1070, kOsLine}},
+     {{IDC_CPU_NAME, ""}, {IDC_PROCESS_RULE, ""}, {IDC_CODE_NAME, ""}, {IDC_PLATFORM, ""}, {IDC_VENDOR_STRING, ""}, {IDC_CPU_TYPE, ""}, {IDC_NAME_STRING, ""},
+      {IDC_BRAND_ID, ""}, {IDC_APIC_ID, ""}, {IDC_CPU_COUNT, "1"}, {IDC_LOGICAL_COUNT, ""},
+      {IDC_FAMILY, ""}, {IDC_MODEL, ""}, {IDC_STEPPING, ""}, {IDC_FAMILY_EX, ""}, {IDC_EXT_FAMILY, ""}, {IDC_EXT_MODEL, ""}, {IDC_EXT_STEPPING, ""},
+      {IDC_EXT_FAMILY_EX, ""},
+      {IDC_CLOCK, ""}, {IDC_SYSTEM_CLOCK, ""}, {IDC_SYSTEM_BUS, ""}, {IDC_MULTIPLIER, ""}, {IDC_ORIGINAL_CLOCK, ""}, {IDC_ORIGINAL_SYSTEM_CLOCK, ""}, {IDC_ORIGINAL_SYSTEM_BUS, ""},
+      {IDC_ORIGINAL_MULTIPLIER, ""}, {IDC_OVER_CLOCK, ""}, {IDC_DATA_RATE, ""}, {IDC_MEMORY, "512"},
+      {IDC_L1_LABEL, "L1 I-Cache"}, {IDC_L1_SIZE, ""}, {IDC_L1_UNIT, "KB"},
+      {IDC_L1_DATA_CACHE, ""}, {IDC_L2_CACHE, ""}, {IDC_L3_CACHE, ""}, {IDC_L2_SPEED, ""}, {IDC_L2_CLOCK, ""},
+      {IDC_OS, kOsLine}},
      {}},
     };
     return cases;
@@ -117,7 +121,7 @@ TEST_P(WindowValues, EveryControlAsRefreshFillsIt)
         EXPECT_EQ(window->isControlEnabled(id), c.enabledFeatures.count(id) == 1)
             << "label " << id;
     }
-    ui::ComboBox* list = window->comboBox(kProcessorList);
+    ui::ComboBox* list = window->comboBox(IDC_CPU_LIST);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->lbText(0), "CPU 1");
@@ -148,20 +152,20 @@ TEST(MainWindow, TenProcessorsListInNumericOrderAndTheTenthCanBeChosen)
 {
     AppRig machine(rig::TenNorthwoods());
     auto window = machine.Start();
-    ui::ComboBox* list = window->comboBox(kProcessorList);
+    ui::ComboBox* list = window->comboBox(IDC_CPU_LIST);
     ASSERT_NE(list, nullptr);
     QStringList entries;
     for (int i = 0; i < list->count(); ++i) entries << list->lbText(i);
     EXPECT_EQ(entries, QStringList({"CPU 1", "CPU 2", "CPU 3", "CPU 4", "CPU 5", "CPU 6", "CPU 7",
                                     "CPU 8", "CPU 9", "CPU10"}));
-    EXPECT_EQ(window->text(1444), "10");
-    EXPECT_EQ(window->text(1413), "00");
+    EXPECT_EQ(window->text(IDC_CPU_COUNT), "10");
+    EXPECT_EQ(window->text(IDC_APIC_ID), "00");
 
     // The user picks the last entry.
     list->setCurSel(9);
     emit list->activated(9);
     EXPECT_EQ(window->cpuIndex(), 9);
-    EXPECT_EQ(window->text(1413), "12");  // APIC id 18
+    EXPECT_EQ(window->text(IDC_APIC_ID), "12");  // APIC id 18
     EXPECT_EQ(list->curSel(), 9);
     EXPECT_EQ(list->currentText(), "CPU10");
     EXPECT_EQ(list->count(), 10);
@@ -169,7 +173,7 @@ TEST(MainWindow, TenProcessorsListInNumericOrderAndTheTenthCanBeChosen)
     list->setCurSel(1);
     emit list->activated(1);
     EXPECT_EQ(window->cpuIndex(), 1);
-    EXPECT_EQ(window->text(1413), "02");
+    EXPECT_EQ(window->text(IDC_APIC_ID), "02");
 }
 
 TEST(MainWindow, ProcessorListStopsAtThirtyTwoEntries)
@@ -178,10 +182,10 @@ TEST(MainWindow, ProcessorListStopsAtThirtyTwoEntries)
     for (int i = 0; i < 40; ++i) rig::AppendNorthwood(d, static_cast<uint32_t>(i));
     AppRig machine(d.str());
     auto window = machine.Start();
-    ui::ComboBox* list = window->comboBox(kProcessorList);
+    ui::ComboBox* list = window->comboBox(IDC_CPU_LIST);
     ASSERT_EQ(list->count(), 32);
     EXPECT_EQ(list->lbText(31), "CPU32");
-    EXPECT_EQ(window->text(1444), "40");
+    EXPECT_EQ(window->text(IDC_CPU_COUNT), "40");
 }
 
 TEST(MainWindow, F5DetectsAgainAndReadsEveryValueAgain)
@@ -189,12 +193,12 @@ TEST(MainWindow, F5DetectsAgainAndReadsEveryValueAgain)
     AppRig machine(rig::Northwood());
     auto window = machine.Start();
     window->show();
-    EXPECT_EQ(window->text(1456), "512");
-    window->setText(1401, "stale");
+    EXPECT_EQ(window->text(IDC_MEMORY), "512");
+    window->setText(IDC_CPU_NAME, "stale");
     machine.memoryBytes = 536870912;  // exactly 512 MiB
     QTest::keyClick(window.get(), Qt::Key_F5);
-    EXPECT_EQ(window->text(1456), "513");
-    EXPECT_EQ(window->text(1401), "Intel Pentium 4 HT");
+    EXPECT_EQ(window->text(IDC_MEMORY), "513");
+    EXPECT_EQ(window->text(IDC_CPU_NAME), "Intel Pentium 4 HT");
     window->hide();
 }
 
@@ -204,14 +208,14 @@ TEST(MainWindow, HideOriginalEmptiesTheOriginalColumnChecksTheItemAndShortensThe
     auto window = machine.Start();
     window->show();
     ui::Menu* menu = window->menu();
-    EXPECT_FALSE(menu->isChecked(kCmdHideOriginal));
+    EXPECT_FALSE(menu->isChecked(ID_FUNCTION_HIDE_ORIGINAL));
     EXPECT_TRUE(window->ReportText().contains("                    Current        Original\n"));
 
     QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(window->hideOriginal());
-    EXPECT_TRUE(menu->isChecked(kCmdHideOriginal));
-    for (int id : {1400, 1404, 1406, 1408, 1411}) EXPECT_EQ(window->text(id), "") << id;
-    EXPECT_EQ(window->text(1403), "2400.00");
+    EXPECT_TRUE(menu->isChecked(ID_FUNCTION_HIDE_ORIGINAL));
+    for (int id : {IDC_ORIGINAL_CLOCK, IDC_ORIGINAL_SYSTEM_CLOCK, IDC_ORIGINAL_SYSTEM_BUS, IDC_ORIGINAL_MULTIPLIER, IDC_OVER_CLOCK}) EXPECT_EQ(window->text(id), "") << id;
+    EXPECT_EQ(window->text(IDC_CLOCK), "2400.00");
     const QByteArray hidden = window->ReportText();
     EXPECT_FALSE(hidden.contains("Current        Original"));
     EXPECT_FALSE(hidden.contains("Over Clock"));
@@ -219,9 +223,9 @@ TEST(MainWindow, HideOriginalEmptiesTheOriginalColumnChecksTheItemAndShortensThe
 
     QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier);
     EXPECT_FALSE(window->hideOriginal());
-    EXPECT_FALSE(menu->isChecked(kCmdHideOriginal));
-    EXPECT_EQ(window->text(1400), "2400.00");
-    EXPECT_EQ(window->text(1411), "0.00");
+    EXPECT_FALSE(menu->isChecked(ID_FUNCTION_HIDE_ORIGINAL));
+    EXPECT_EQ(window->text(IDC_ORIGINAL_CLOCK), "2400.00");
+    EXPECT_EQ(window->text(IDC_OVER_CLOCK), "0.00");
     window->hide();
 }
 
@@ -278,16 +282,16 @@ TEST_P(MenuEnabling, ItemsFollowTheDetectedProcessor)
     AppRig machine(c.dump());
     auto window = machine.Start();
     ui::Menu* menu = window->menu();
-    EXPECT_EQ(menu->isEnabled(kCmdFeatureFlags), c.cpuid);
-    EXPECT_EQ(menu->isEnabled(kCmdCpuidInformation), c.cpuid);
-    EXPECT_EQ(menu->isEnabled(kCmdRealTimeClock), c.clock);
-    EXPECT_EQ(menu->isEnabled(kCmdTransmeta), c.transmeta);
-    EXPECT_EQ(menu->isEnabled(kCmdSerialNumber), c.serialNumber);
-    EXPECT_EQ(menu->isEnabled(kCmdAmdMultiplier), c.multiplier);
+    EXPECT_EQ(menu->isEnabled(ID_FUNCTION_FEATURE_FLAGS), c.cpuid);
+    EXPECT_EQ(menu->isEnabled(ID_FUNCTION_CPUID), c.cpuid);
+    EXPECT_EQ(menu->isEnabled(ID_FUNCTION_REAL_TIME_CLOCK), c.clock);
+    EXPECT_EQ(menu->isEnabled(ID_FUNCTION_TRANSMETA), c.transmeta);
+    EXPECT_EQ(menu->isEnabled(ID_FUNCTION_SERIAL_NUMBER), c.serialNumber);
+    EXPECT_EQ(menu->isEnabled(ID_FUNCTION_AMD_MULTIPLIER), c.multiplier);
     // Everything else keeps the state it was built with.
-    for (int id : {kCmdCustomize, kCmdSaveText, kCmdSaveImage, kCmdExit, kCmdRefresh, kCmdCopy,
-                   kCmdPreview, kCmdQuickSaveImage, kCmdBiosInformation,
-                   kCmdPerformanceFrequency, kCmdHideOriginal, kCmdAbout, kCmdReadMe}) {
+    for (int id : {ID_FILE_CUSTOMIZE, ID_FILE_SAVE_TEXT, ID_FILE_SAVE_IMAGE, ID_FILE_EXIT, ID_EDIT_REFRESH, ID_EDIT_COPY,
+                   ID_EDIT_PREVIEW, ID_EDIT_QUICK_SAVE_IMAGE, ID_FUNCTION_BIOS,
+                   ID_FUNCTION_PERFORMANCE_FREQUENCY, ID_FUNCTION_HIDE_ORIGINAL, ID_HELP_ABOUT, ID_HELP_README}) {
         EXPECT_TRUE(menu->isEnabled(id)) << id;
     }
 }
@@ -300,7 +304,7 @@ TEST(MainWindow, MultiplierItemStaysGrayedWithoutTheRegisterDriver)
     AppRig machine(MobileAthlonWithFidVid());
     machine.port().msrOpens = false;
     auto window = machine.Start();
-    EXPECT_FALSE(window->menu()->isEnabled(kCmdAmdMultiplier));
+    EXPECT_FALSE(window->menu()->isEnabled(ID_FUNCTION_AMD_MULTIPLIER));
     // Told once, although start-up detected twice, with the reason on this system (no
     // msr device: the driver is not loaded) and its remedy beneath.
     const auto isDriverFailure = [](const ui::Message& m) {
@@ -315,7 +319,7 @@ TEST(MainWindow, MultiplierItemStaysGrayedWithoutTheRegisterDriver)
         EXPECT_TRUE(m.text.contains("\"sudo modprobe msr\"")) << m.text.toStdString();
     }
     EXPECT_EQ(told, 1);
-    window->sendCommand(kCmdRefresh);
+    window->sendCommand(ID_EDIT_REFRESH);
     told = 0;
     for (const ui::Message& m : ui::shownMessages()) told += isDriverFailure(m);
     EXPECT_EQ(told, 1);
@@ -338,9 +342,9 @@ TEST(MainWindow, TextColourFromTheSettingOrTheSystem)
         ini.close();
         auto window = machine.Start();
         EXPECT_EQ(window->textColor(), 255u);
-        EXPECT_EQ(window->label(1401)->palette().color(QPalette::Active, QPalette::WindowText),
+        EXPECT_EQ(window->label(IDC_CPU_NAME)->palette().color(QPalette::Active, QPalette::WindowText),
                   QColor(255, 0, 0));
-        EXPECT_EQ(window->label(1425)->palette().color(QPalette::Active, QPalette::WindowText),
+        EXPECT_EQ(window->label(IDC_MEMORY_LABEL)->palette().color(QPalette::Active, QPalette::WindowText),
                   QColor(255, 0, 0));
     }
     {
@@ -351,7 +355,7 @@ TEST(MainWindow, TextColourFromTheSettingOrTheSystem)
         ini.close();
         auto window = machine.Start();
         const QColor system = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
-        EXPECT_EQ(window->label(1401)->palette().color(QPalette::Active, QPalette::WindowText),
+        EXPECT_EQ(window->label(IDC_CPU_NAME)->palette().color(QPalette::Active, QPalette::WindowText),
                   system);
     }
 }
@@ -375,7 +379,7 @@ TEST(MainWindow, EnterKeepsTheWindowAndExitClosesItAsCancel)
     window->show();
     QTest::keyClick(window.get(), Qt::Key_Return);
     EXPECT_TRUE(window->isVisible());
-    window->menu()->trigger(kCmdExit);
+    window->menu()->trigger(ID_FILE_EXIT);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Rejected);
 }

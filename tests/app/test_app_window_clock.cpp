@@ -22,6 +22,7 @@
 #include "display/rtc_meter.h"
 #include "support/program_rig.h"
 #include "ui/menu.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST(MainWindowRun, PanelClicksHideAndShowTheWindowAndTheRunGoesOnUntilExit)
             QTest::mouseClick(window->realTimeClock()->panel(), Qt::LeftButton);
             shownBySecondClick = window->isVisible();
         },
-        [&] { window->menu()->trigger(kCmdExit); },
+        [&] { window->menu()->trigger(ID_FILE_EXIT); },
     };
     const int result = script.Run();
 
@@ -106,7 +107,7 @@ TEST(MainWindowRun, ClosingTheClockWhileTheWindowIsHiddenShowsItAgain)
         [&] { window->realTimeClock()->close(); },
         [&] {
             shownAfterClose = window->isVisible();
-            clockMenuEnabled = window->menu()->isEnabled(kCmdRealTimeClock);
+            clockMenuEnabled = window->menu()->isEnabled(ID_FUNCTION_REAL_TIME_CLOCK);
         },
         [&] { window->close(); },
     };
@@ -156,7 +157,7 @@ TEST(MainWindowRun, TheClockAnswersAndClosesWhileADialogOfTheMainWindowIsOpen)
         closedByEsc = window->realTimeClock() == nullptr;
         if (dialog) dialog->close();
     });
-    window->sendCommand(kCmdCustomize);
+    window->sendCommand(ID_FILE_CUSTOMIZE);
 
     EXPECT_TRUE(modalOpen);
     EXPECT_TRUE(hiddenByClick);
@@ -228,7 +229,7 @@ TEST(MainWindowOnX11, ADialogOfTheMainWindowOpensAboveTheClock)
         if (!overlap.isEmpty()) differing = ScreenDiffers(dialog, overlap);
         dialog->close();
     });
-    window->sendCommand(kCmdCpuidInformation);
+    window->sendCommand(ID_FUNCTION_CPUID);
 
     ASSERT_FALSE(overlap.isEmpty());
     EXPECT_LT(differing, 0.05);

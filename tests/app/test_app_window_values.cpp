@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "main_dialog.h"
+#include "resources/resource_ids.h"
 #include "support/program_rig.h"
 
 namespace {
@@ -17,7 +18,7 @@ TEST(MainWindowValues, CtrlCCopiesASelectedValueAndOtherwiseTheReport)
     AppRig machine(rig::Northwood());
     auto window = machine.Start();
     window->show();
-    QLabel* brand = window->label(1402);
+    QLabel* brand = window->label(IDC_NAME_STRING);
     ASSERT_NE(brand, nullptr);
     const QString text = brand->text();
     ASSERT_EQ(text, "Intel(R) Pentium(R) 4 CPU 2.40GHz");

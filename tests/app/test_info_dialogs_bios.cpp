@@ -18,6 +18,7 @@
 #include "model/bios_info.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct File {
 };
 
 // The nine value boxes in the order of the groups, top to bottom.
-constexpr int kValueIds[9] = {1112, 1103, 1104, 1105, 1107, 1108, 1109, 1110, 1111};
+constexpr int kValueIds[9] = {IDC_BIOS_VENDOR, IDC_BIOS_CAPTION, IDC_BIOS_VERSION, IDC_BIOS_DATE, IDC_BOARD_VENDOR, IDC_BOARD_PRODUCT, IDC_BOARD_VERSION, IDC_SYSTEM_VENDOR, IDC_SYSTEM_MODEL};
 
 struct Case {
     const char* name;
@@ -122,8 +123,8 @@ TEST(InfoDialogsBios, FieldsAndHelpButtonFollowTheReading)
             EXPECT_EQ(dialog.text(kValueIds[i]).toStdString(), c.shown[i]);
         }
         // The Windows service's installer has no part here, read or not.
-        EXPECT_FALSE(dialog.isControlEnabled(1116));
-        EXPECT_FALSE(dialog.isControlEnabled(1117));
+        EXPECT_FALSE(dialog.isControlEnabled(IDC_GET_WMI));
+        EXPECT_FALSE(dialog.isControlEnabled(IDC_GET_WMI_NOTE));
         EXPECT_EQ(dialog.unreadReason(), QString::fromUtf8(c.reason).replace("<F>", folder.path()));
         EXPECT_TRUE(bios.tried());
         dialog.close();
@@ -146,7 +147,7 @@ TEST(InfoDialogsBios, OpeningDoesNotReadAgain)
     FakeProgramContext main(PentiumDump());
     CBiosInfoDialog dialog(main, bios);
     dialog.show();
-    EXPECT_EQ(dialog.text(1112), QString());
+    EXPECT_EQ(dialog.text(IDC_BIOS_VENDOR), QString());
     EXPECT_FALSE(bios.wmiDone());
     dialog.close();
 }
@@ -161,11 +162,11 @@ TEST(InfoDialogsBios, GetWmiIsDisabledAndSaysWhy)
     OpenedFiles opened;
     CBiosInfoDialog dialog(main, bios);
     dialog.show();
-    EXPECT_FALSE(dialog.isControlEnabled(1116));
-    EXPECT_TRUE(dialog.control(1116)->toolTip().contains("WMI is a Windows service"));
-    EXPECT_TRUE(dialog.control(1116)->toolTip().contains("/sys/class/dmi/id"));
-    EXPECT_EQ(dialog.control(1117)->toolTip(), dialog.control(1116)->toolTip());
-    QTest::mouseClick(dialog.button(1116), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isControlEnabled(IDC_GET_WMI));
+    EXPECT_TRUE(dialog.control(IDC_GET_WMI)->toolTip().contains("WMI is a Windows service"));
+    EXPECT_TRUE(dialog.control(IDC_GET_WMI)->toolTip().contains("/sys/class/dmi/id"));
+    EXPECT_EQ(dialog.control(IDC_GET_WMI_NOTE)->toolTip(), dialog.control(IDC_GET_WMI)->toolTip());
+    QTest::mouseClick(dialog.button(IDC_GET_WMI), Qt::LeftButton);
     EXPECT_TRUE(opened.urls().empty());
     EXPECT_TRUE(dialog.isVisible());
     dialog.close();
@@ -185,9 +186,9 @@ TEST(InfoDialogsBios, GetWmiDisabledAfterACompleteReading)
     OpenedFiles opened;
     CBiosInfoDialog dialog(main, bios);
     dialog.show();
-    QTest::mouseClick(dialog.button(1116), Qt::LeftButton);
+    QTest::mouseClick(dialog.button(IDC_GET_WMI), Qt::LeftButton);
     EXPECT_TRUE(opened.urls().empty());
-    EXPECT_EQ(dialog.text(1112).toStdString(), " Phoenix Technologies LTD");
+    EXPECT_EQ(dialog.text(IDC_BIOS_VENDOR).toStdString(), " Phoenix Technologies LTD");
     dialog.close();
 }
 
@@ -201,17 +202,17 @@ TEST(InfoDialogsBios, Template146Layout)
     // Addressed controls and the group boxes, in dialog units.
     // clang-format off
     const Control controls[] = {
-        {1112, "",                               52,  16, 150,  12},
-        {1103, "",                               52,  29, 150,  12},
-        {1104, "",                               52,  42, 150,  12},
-        {1105, "",                               52,  55, 150,  12},
-        {1107, "",                               52,  84, 150,  12},
-        {1108, "",                               52,  97, 150,  12},
-        {1109, "",                               52, 110, 150,  12},
-        {1110, "",                               52, 139, 150,  12},
-        {1111, "",                               52, 152, 150,  12},
-        {1116, "Get WMI 1.5",                     7, 171,  58,  12},
-        {1117, "<- Windows NT4/98/95 ONLY...",   69, 171, 139,  12},
+        {IDC_BIOS_VENDOR,    "",                              52,  16, 150,  12},
+        {IDC_BIOS_CAPTION,   "",                              52,  29, 150,  12},
+        {IDC_BIOS_VERSION,   "",                              52,  42, 150,  12},
+        {IDC_BIOS_DATE,      "",                              52,  55, 150,  12},
+        {IDC_BOARD_VENDOR,   "",                              52,  84, 150,  12},
+        {IDC_BOARD_PRODUCT,  "",                              52,  97, 150,  12},
+        {IDC_BOARD_VERSION,  "",                              52, 110, 150,  12},
+        {IDC_SYSTEM_VENDOR,  "",                              52, 139, 150,  12},
+        {IDC_SYSTEM_MODEL,   "",                              52, 152, 150,  12},
+        {IDC_GET_WMI,        "Get WMI 1.5",                   7, 171,  58,  12},
+        {IDC_GET_WMI_NOTE,   "<- Windows NT4/98/95 ONLY...",  69, 171, 139,  12},
     };
     // clang-format on
     QTemporaryDir dir;
@@ -226,7 +227,7 @@ TEST(InfoDialogsBios, Template146Layout)
         ASSERT_NE(dialog.control(c.id), nullptr);
         EXPECT_EQ(dialog.control(c.id)->geometry(),
                   dialog.mapDialogRect(QRect(c.x, c.y, c.w, c.h)));
-        if (c.id < 1116) {
+        if (c.id != IDC_GET_WMI && c.id != IDC_GET_WMI_NOTE) {
             QLabel* value = dialog.label(c.id);
             ASSERT_NE(value, nullptr);
             EXPECT_EQ(value->frameShadow(), QFrame::Sunken);
@@ -235,7 +236,7 @@ TEST(InfoDialogsBios, Template146Layout)
             EXPECT_EQ(dialog.text(c.id).toStdString(), c.text);
         }
     }
-    EXPECT_NE(dialog.button(1116), nullptr);
+    EXPECT_NE(dialog.button(IDC_GET_WMI), nullptr);
     dialog.close();
 }
 

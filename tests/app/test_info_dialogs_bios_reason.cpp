@@ -16,6 +16,7 @@
 #include "model/bios_info_status.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST(InfoDialogsBiosReason, DialogShowsTheWordsWhole)
     EXPECT_EQ(label->text(),
               "No SMBIOS tables: " + folder + " is missing (virtual machine or container).");
     // Below the "Get WMI 1.5" row and inside the dialog, not cut.
-    EXPECT_GE(label->geometry().top(), dialog.control(1116)->geometry().bottom());
+    EXPECT_GE(label->geometry().top(), dialog.control(IDC_GET_WMI)->geometry().bottom());
     EXPECT_LE(label->geometry().bottom(), dialog.client()->height());
     EXPECT_GE(label->height(), label->heightForWidth(label->width()));
     dialog.close();

@@ -15,10 +15,11 @@
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 #include "ui/controls.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
-constexpr int kList = 1085;
+constexpr int kList = IDC_CPUID_LIST;
 
 std::string PentiumDump()
 {

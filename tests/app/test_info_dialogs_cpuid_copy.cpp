@@ -14,10 +14,11 @@
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 #include "ui/controls.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
-constexpr int kList = 1085;
+constexpr int kList = IDC_CPUID_LIST;
 
 // Leaf 0 reports leaf 2 as the highest; leaf n answers n, n+1, n+2, n+3.
 ReportCpuid Source()

@@ -9,10 +9,11 @@
 #include "serial_dialog.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
-constexpr int kEdit = 1119;
+constexpr int kEdit = IDC_SERIAL_NUMBER;
 
 // A Pentium III (Coppermine) with the serial-number feature bit (leaf 1 EDX bit
 // 18) and leaf 3; the second processor has another serial number.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/report_text.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -60,42 +61,42 @@ ReportInput PentiumIIICoppermine()
 {
     ReportInput in;
     in.view.texts = {
-        {1401, "Intel Pentium III"},
-        {1428, "Coppermine"},
-        {1414, "GenuineIntel"},
-        {1402, ""},
-        {1083, "0.18"},
-        {1426, "Socket 370"},
-        {1475, "Original OEM Processor"},
-        {1444, "1"},
-        {1461, ""},
-        {1415, "6"},
-        {1419, "8"},
-        {1421, "6"},
-        {1423, ""},
-        {1416, ""},
-        {1412, "02"},
-        {1413, ""},
-        {1403, "1000.12"},
-        {1400, "1000.00"},
-        {1405, "100.01"},
-        {1404, "100.00"},
-        {1407, "100.01"},
-        {1406, "100.00"},
-        {1409, "10.00"},
-        {1408, "10.00"},
-        {1410, ""},
-        {1411, "0.01"},
-        {1417, "L1 I-Cache"},
-        {1418, "16"},
-        {1439, "KB"},
-        {1429, "16"},
-        {1430, "256"},
-        {1432, "1/1"},
-        {1433, "1000.12"},
-        {1431, ""},
+        {IDC_CPU_NAME,              "Intel Pentium III"},
+        {IDC_CODE_NAME,             "Coppermine"},
+        {IDC_VENDOR_STRING,         "GenuineIntel"},
+        {IDC_NAME_STRING,           ""},
+        {IDC_PROCESS_RULE,          "0.18"},
+        {IDC_PLATFORM,              "Socket 370"},
+        {IDC_CPU_TYPE,              "Original OEM Processor"},
+        {IDC_CPU_COUNT,             "1"},
+        {IDC_LOGICAL_COUNT,         ""},
+        {IDC_FAMILY,                "6"},
+        {IDC_MODEL,                 "8"},
+        {IDC_STEPPING,              "6"},
+        {IDC_FAMILY_EX,             ""},
+        {IDC_EXT_FAMILY,            ""},
+        {IDC_BRAND_ID,              "02"},
+        {IDC_APIC_ID,               ""},
+        {IDC_CLOCK,                 "1000.12"},
+        {IDC_ORIGINAL_CLOCK,        "1000.00"},
+        {IDC_SYSTEM_CLOCK,          "100.01"},
+        {IDC_ORIGINAL_SYSTEM_CLOCK, "100.00"},
+        {IDC_SYSTEM_BUS,            "100.01"},
+        {IDC_ORIGINAL_SYSTEM_BUS,   "100.00"},
+        {IDC_MULTIPLIER,            "10.00"},
+        {IDC_ORIGINAL_MULTIPLIER,   "10.00"},
+        {IDC_DATA_RATE,             ""},
+        {IDC_OVER_CLOCK,            "0.01"},
+        {IDC_L1_LABEL,              "L1 I-Cache"},
+        {IDC_L1_SIZE,               "16"},
+        {IDC_L1_UNIT,               "KB"},
+        {IDC_L1_DATA_CACHE,         "16"},
+        {IDC_L2_CACHE,              "256"},
+        {IDC_L2_SPEED,              "1/1"},
+        {IDC_L2_CLOCK,              "1000.12"},
+        {IDC_L3_CACHE,              ""},
     };
-    EnableFeatures(in, {1464, 1465});
+    EnableFeatures(in, {IDC_FEATURE_MMX, IDC_FEATURE_SSE});
     in.view.versionText = "2.3.1.1234";
     in.osName = "Windows XP";
     in.osEdition = "Professional";
@@ -192,44 +193,44 @@ ReportInput Pentium4Northwood(bool hideOriginal)
 {
     ReportInput in;
     in.view.texts = {
-        {1401, "Intel Pentium 4"},
-        {1428, "Northwood"},
-        {1414, "GenuineIntel"},
-        {1402, "Intel(R) Pentium(R) 4 CPU 3.06GHz"},
-        {1083, "0.13"},
-        {1426, "Socket 478"},
-        {1475, "Original OEM Processor"},
-        {1444, "2"},
-        {1461, "2"},
-        {1415, "F"},
-        {1419, "2"},
-        {1421, "7"},
-        {1423, "00"},
-        {1416, ""},
-        {1412, ""},
-        {1413, "01"},
-        {1403, "3066.84"},
-        {1405, "133.34"},
-        {1407, "533.36"},
-        {1409, "23.00"},
-        {1410, "QDR"},
-        {1417, "L1 T-Cache"},
-        {1418, "12"},
-        {1439, "KuOps"},
-        {1429, "8"},
-        {1430, "512"},
-        {1432, "1/1"},
-        {1433, "3066.84"},
-        {1431, ""},
+        {IDC_CPU_NAME,      "Intel Pentium 4"},
+        {IDC_CODE_NAME,     "Northwood"},
+        {IDC_VENDOR_STRING, "GenuineIntel"},
+        {IDC_NAME_STRING,   "Intel(R) Pentium(R) 4 CPU 3.06GHz"},
+        {IDC_PROCESS_RULE,  "0.13"},
+        {IDC_PLATFORM,      "Socket 478"},
+        {IDC_CPU_TYPE,      "Original OEM Processor"},
+        {IDC_CPU_COUNT,     "2"},
+        {IDC_LOGICAL_COUNT, "2"},
+        {IDC_FAMILY,        "F"},
+        {IDC_MODEL,         "2"},
+        {IDC_STEPPING,      "7"},
+        {IDC_FAMILY_EX,     "00"},
+        {IDC_EXT_FAMILY,    ""},
+        {IDC_BRAND_ID,      ""},
+        {IDC_APIC_ID,       "01"},
+        {IDC_CLOCK,         "3066.84"},
+        {IDC_SYSTEM_CLOCK,  "133.34"},
+        {IDC_SYSTEM_BUS,    "533.36"},
+        {IDC_MULTIPLIER,    "23.00"},
+        {IDC_DATA_RATE,     "QDR"},
+        {IDC_L1_LABEL,      "L1 T-Cache"},
+        {IDC_L1_SIZE,       "12"},
+        {IDC_L1_UNIT,       "KuOps"},
+        {IDC_L1_DATA_CACHE, "8"},
+        {IDC_L2_CACHE,      "512"},
+        {IDC_L2_SPEED,      "1/1"},
+        {IDC_L2_CLOCK,      "3066.84"},
+        {IDC_L3_CACHE,      ""},
     };
     if (!hideOriginal) {
-        in.view.texts[1400] = "3066.00";
-        in.view.texts[1404] = "133.30";
-        in.view.texts[1406] = "533.20";
-        in.view.texts[1408] = "23.00";
-        in.view.texts[1411] = "0.03";
+        in.view.texts[IDC_ORIGINAL_CLOCK] = "3066.00";
+        in.view.texts[IDC_ORIGINAL_SYSTEM_CLOCK] = "133.30";
+        in.view.texts[IDC_ORIGINAL_SYSTEM_BUS] = "533.20";
+        in.view.texts[IDC_ORIGINAL_MULTIPLIER] = "23.00";
+        in.view.texts[IDC_OVER_CLOCK] = "0.03";
     }
-    EnableFeatures(in, {1464, 1465, 1466, 1470});
+    EnableFeatures(in, {IDC_FEATURE_MMX, IDC_FEATURE_SSE, IDC_FEATURE_SSE2, IDC_FEATURE_HTT});
     in.view.versionText = "2.3.1.77";
     in.osName = "Windows XP";
     in.osEdition = "Home";
@@ -338,37 +339,37 @@ TEST(ReportText, AthlonXpThoroughbred)
 {
     ReportInput in;
     in.view.texts = {
-        {1401, "AMD Athlon XP"},
-        {1428, "Thoroughbred"},
-        {1414, "AuthenticAMD"},
-        {1402, "AMD Athlon(tm) XP 2400+"},
-        {1083, "0.13"},
-        {1426, "Socket A"},
-        {1475, ""},
-        {1444, "1"},
-        {1415, "6"},
-        {1419, "8"},
-        {1421, "1"},
-        {1416, "7"},
-        {1403, "1990.00"},
-        {1400, "2000.00"},
-        {1405, "132.67"},
-        {1404, "133.33"},
-        {1407, "265.33"},
-        {1406, "266.67"},
-        {1409, "15.00"},
-        {1408, "15.00"},
-        {1410, "DDR"},
-        {1411, "-0.50"},
-        {1417, "L1 I-Cache"},
-        {1418, "64"},
-        {1439, "KB"},
-        {1429, "64"},
-        {1430, "256"},
-        {1432, "1/1"},
-        {1433, "1990.00"},
+        {IDC_CPU_NAME,              "AMD Athlon XP"},
+        {IDC_CODE_NAME,             "Thoroughbred"},
+        {IDC_VENDOR_STRING,         "AuthenticAMD"},
+        {IDC_NAME_STRING,           "AMD Athlon(tm) XP 2400+"},
+        {IDC_PROCESS_RULE,          "0.13"},
+        {IDC_PLATFORM,              "Socket A"},
+        {IDC_CPU_TYPE,              ""},
+        {IDC_CPU_COUNT,             "1"},
+        {IDC_FAMILY,                "6"},
+        {IDC_MODEL,                 "8"},
+        {IDC_STEPPING,              "1"},
+        {IDC_EXT_FAMILY,            "7"},
+        {IDC_CLOCK,                 "1990.00"},
+        {IDC_ORIGINAL_CLOCK,        "2000.00"},
+        {IDC_SYSTEM_CLOCK,          "132.67"},
+        {IDC_ORIGINAL_SYSTEM_CLOCK, "133.33"},
+        {IDC_SYSTEM_BUS,            "265.33"},
+        {IDC_ORIGINAL_SYSTEM_BUS,   "266.67"},
+        {IDC_MULTIPLIER,            "15.00"},
+        {IDC_ORIGINAL_MULTIPLIER,   "15.00"},
+        {IDC_DATA_RATE,             "DDR"},
+        {IDC_OVER_CLOCK,            "-0.50"},
+        {IDC_L1_LABEL,              "L1 I-Cache"},
+        {IDC_L1_SIZE,               "64"},
+        {IDC_L1_UNIT,               "KB"},
+        {IDC_L1_DATA_CACHE,         "64"},
+        {IDC_L2_CACHE,              "256"},
+        {IDC_L2_SPEED,              "1/1"},
+        {IDC_L2_CLOCK,              "1990.00"},
     };
-    EnableFeatures(in, {1464, 1465, 1469, 1467, 1468});
+    EnableFeatures(in, {IDC_FEATURE_MMX, IDC_FEATURE_SSE, IDC_FEATURE_MMX_EXT, IDC_FEATURE_3DNOW, IDC_FEATURE_3DNOW_EXT});
     in.view.versionText = "2.3.1.5";
     in.osName = "Windows 2000";
     in.osEdition = "Professional";
@@ -444,22 +445,22 @@ TEST(ReportText, TransmetaCrusoe)
 {
     ReportInput in;
     in.view.texts = {
-        {1401, "Transmeta Crusoe TM5600"},
-        {1414, "GenuineTMx86"},
-        {1402, "Transmeta(tm) Crusoe(tm) Processor TM5600"},
-        {1083, ""},
-        {1444, "1"},
-        {1415, "5"},
-        {1419, "4"},
-        {1421, "3"},
-        {1403, "598.21"},
-        {1417, "L1 I-Cache"},
-        {1418, "64"},
-        {1439, "KB"},
-        {1429, "64"},
-        {1430, "512"},
+        {IDC_CPU_NAME,      "Transmeta Crusoe TM5600"},
+        {IDC_VENDOR_STRING, "GenuineTMx86"},
+        {IDC_NAME_STRING,   "Transmeta(tm) Crusoe(tm) Processor TM5600"},
+        {IDC_PROCESS_RULE,  ""},
+        {IDC_CPU_COUNT,     "1"},
+        {IDC_FAMILY,        "5"},
+        {IDC_MODEL,         "4"},
+        {IDC_STEPPING,      "3"},
+        {IDC_CLOCK,         "598.21"},
+        {IDC_L1_LABEL,      "L1 I-Cache"},
+        {IDC_L1_SIZE,       "64"},
+        {IDC_L1_UNIT,       "KB"},
+        {IDC_L1_DATA_CACHE, "64"},
+        {IDC_L2_CACHE,      "512"},
     };
-    EnableFeatures(in, {1464});
+    EnableFeatures(in, {IDC_FEATURE_MMX});
     in.view.transmetaText =
         "\nTM Hardware Ver.: 20010209\nTM Software Ver.: 4.2.4-8-343\n"
         " TM Name String : Transmeta(tm) Crusoe(tm) Processor TM5600\n";
@@ -527,7 +528,7 @@ TEST(ReportText, TransmetaCrusoe)
 TEST(ReportText, ProcessorWithoutCpuid)
 {
     ReportInput in;
-    in.view.texts = {{1401, "Intel 486DX"}, {1083, "1.0"}, {1444, "1"}, {1403, "33.00"}};
+    in.view.texts = {{IDC_CPU_NAME, "Intel 486DX"}, {IDC_PROCESS_RULE, "1.0"}, {IDC_CPU_COUNT, "1"}, {IDC_CLOCK, "33.00"}};
     in.view.versionText = "2.3.1.1";
     in.osName = "Windows 95";
     in.dateTime = {1999, 1, 2, 3, 4, 5};
@@ -572,7 +573,7 @@ TEST(ReportText, ProcessorWithoutCpuid)
 TEST(ReportText, FeatureLineListsAllTenInFixedOrder)
 {
     ReportInput in;
-    EnableFeatures(in, {1464, 1465, 1466, 1467, 1468, 1469, 1470, 1471, 1472, 1474});
+    EnableFeatures(in, {IDC_FEATURE_MMX, IDC_FEATURE_SSE, IDC_FEATURE_SSE2, IDC_FEATURE_3DNOW, IDC_FEATURE_3DNOW_EXT, IDC_FEATURE_MMX_EXT, IDC_FEATURE_HTT, IDC_FEATURE_AMD64, IDC_FEATURE_IA64, IDC_FEATURE_SSE3});
     EXPECT_NE(Report(in).find("\n        Feature : MMX SSE SSE2 SSE3 MMX+ 3DNow! 3DNow!+ HTT "
                               "IA-64 AMD64\n"),
               std::string::npos);
@@ -586,16 +587,16 @@ TEST(ReportText, EachFeatureLabelNamedByItsControl)
     };
     // clang-format off
     const Case cases[] = {
-        {1464, "        Feature : MMX\n"},
-        {1465, "        Feature : SSE\n"},
-        {1466, "        Feature : SSE2\n"},
-        {1474, "        Feature : SSE3\n"},
-        {1469, "        Feature : MMX+\n"},
-        {1467, "        Feature : 3DNow!\n"},
-        {1468, "        Feature : 3DNow!+\n"},
-        {1470, "        Feature : HTT\n"},
-        {1472, "        Feature : IA-64\n"},
-        {1471, "        Feature : AMD64\n"},
+        {IDC_FEATURE_MMX,       "        Feature : MMX\n"},
+        {IDC_FEATURE_SSE,       "        Feature : SSE\n"},
+        {IDC_FEATURE_SSE2,      "        Feature : SSE2\n"},
+        {IDC_FEATURE_SSE3,      "        Feature : SSE3\n"},
+        {IDC_FEATURE_MMX_EXT,   "        Feature : MMX+\n"},
+        {IDC_FEATURE_3DNOW,     "        Feature : 3DNow!\n"},
+        {IDC_FEATURE_3DNOW_EXT, "        Feature : 3DNow!+\n"},
+        {IDC_FEATURE_HTT,       "        Feature : HTT\n"},
+        {IDC_FEATURE_IA64,      "        Feature : IA-64\n"},
+        {IDC_FEATURE_AMD64,     "        Feature : AMD64\n"},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -609,7 +610,7 @@ TEST(ReportText, EachFeatureLabelNamedByItsControl)
 TEST(ReportText, CpuNameWithoutCodeNameStandsAlone)
 {
     ReportInput in;
-    in.view.texts = {{1401, "VIA C3"}, {1428, ""}};
+    in.view.texts = {{IDC_CPU_NAME, "VIA C3"}, {IDC_CODE_NAME, ""}};
     EXPECT_NE(Report(in).find("\n       CPU Name : VIA C3\n"), std::string::npos);
 }
 
@@ -619,7 +620,7 @@ TEST(ReportText, OriginalWithoutCurrentKeepsItsColumn)
     // original value into the next row; the over-clock, not known without a current
     // clock, is an empty value (not "0.00 %").
     ReportInput in;
-    in.view.texts = {{1400, "1000.00"}, {1405, "100.00"}, {1404, "100.00"}, {1408, "7.50"}};
+    in.view.texts = {{IDC_ORIGINAL_CLOCK, "1000.00"}, {IDC_SYSTEM_CLOCK, "100.00"}, {IDC_ORIGINAL_SYSTEM_CLOCK, "100.00"}, {IDC_ORIGINAL_MULTIPLIER, "7.50"}};
     const std::string expected = Lines({
         "",
         "                    Current        Original",
@@ -635,8 +636,8 @@ TEST(ReportText, OriginalWithoutCurrentKeepsItsColumn)
 TEST(ReportText, CacheSizesAreWholeNumbersAndZeroIsLeftOut)
 {
     ReportInput in;
-    in.view.texts = {{1417, "L1 Unified"}, {1418, "8"},    {1439, "KB"},      {1429, "0"},
-                {1430, "1024"},       {1432, "Full"}, {1433, "1400.00"}, {1431, "2048"}};
+    in.view.texts = {{IDC_L1_LABEL, "L1 Unified"}, {IDC_L1_SIZE, "8"},    {IDC_L1_UNIT, "KB"},      {IDC_L1_DATA_CACHE, "0"},
+                {IDC_L2_CACHE, "1024"},       {IDC_L2_SPEED, "Full"}, {IDC_L2_CLOCK, "1400.00"}, {IDC_L3_CACHE, "2048"}};
     const std::string expected = Lines({
         "",
         "     L1 Unified :    8 KB",
@@ -653,7 +654,7 @@ TEST(ReportText, PlaceholderTextsInsideValuesStayAsTheyAre)
     // A processor name or brand string that carries a placeholder is shown as it
     // is; values are never read again as part of the template.
     ReportInput in;
-    in.view.texts = {{1401, "A %NameString%"}, {1402, "B %CPUName%"}};
+    in.view.texts = {{IDC_CPU_NAME, "A %NameString%"}, {IDC_NAME_STRING, "B %CPUName%"}};
     const std::string report = Report(in);
     EXPECT_NE(report.find("       CPU Name : A %NameString%\n"), std::string::npos);
     EXPECT_NE(report.find("    Name String : B %CPUName%\n"), std::string::npos);
@@ -681,7 +682,7 @@ TEST(ReportText, NoCounterShowsZeroFrequency)
 TEST(ReportText, NonAsciiTextsAreUtf8)
 {
     ReportInput in;
-    in.view.texts = {{1402, "Prozessor \xC3\xA4"}};
+    in.view.texts = {{IDC_NAME_STRING, "Prozessor \xC3\xA4"}};
     EXPECT_NE(Report(in).find("    Name String : Prozessor \xC3\xA4\n"), std::string::npos);
 }
 

@@ -20,6 +20,7 @@
 #include "ui/dialog.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
         ui::setMessageHook([](const ui::Message&) { return ui::kIdOk; });
         ui::clearShownMessages();
         window_.show();
-        window_.setText(1401, "Intel Pentium");
+        window_.setText(IDC_CPU_NAME, "Intel Pentium");
     }
     void TearDown() override
     {
@@ -158,7 +159,7 @@ TEST_F(CaptureTest, WindowFittedToASmallScreenIsPicturedWhole)
 
 TEST_F(CaptureTest, QuickSaveFromAControlCapturesItsWindow)
 {
-    ASSERT_TRUE(SaveImage(window_.control(1401), kSaveImageQuick, dir_.path()));
+    ASSERT_TRUE(SaveImage(window_.control(IDC_CPU_NAME), kSaveImageQuick, dir_.path()));
     CImageBuffer saved;
     ASSERT_TRUE(saved.LoadPng(Path("temp.png")));
     ExpectShowsTheWindow(saved);
@@ -328,7 +329,7 @@ TEST_F(CaptureTest, UnwritableTargetsAreReported)
 
 TEST_F(CaptureTest, FailureMessageInJapanese)
 {
-    EXPECT_FALSE(SaveImage(&window_, kSaveImageQuick, Path("absent"), 1));
+    EXPECT_FALSE(SaveImage(&window_, kSaveImageQuick, Path("absent"), Language::Japanese));
     ASSERT_EQ(ui::shownMessages().size(), 1u);
     EXPECT_TRUE(ui::shownMessages().front().text.startsWith(
         QString::fromUtf8("画像を保存できませんでした。")));

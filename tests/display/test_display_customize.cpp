@@ -27,6 +27,7 @@
 #include "test_display_support.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -137,22 +138,22 @@ TEST_F(CustomizeTest, StartsFromDefaultsWithoutWritingAnything)
     const uint32_t system = SystemWindowTextColor();
     const QColor systemColour = QGuiApplication::palette().color(QPalette::WindowText);
 
-    EXPECT_EQ(Text(1076), "");
-    EXPECT_EQ(Text(1078), "");
-    EXPECT_EQ(Text(1077), "480 x 390");
-    EXPECT_EQ(Text(1081), QStringLiteral("RGB( %1, %2, %3 )")
+    EXPECT_EQ(Text(IDC_PICTURE_PATH), "");
+    EXPECT_EQ(Text(IDC_PICTURE_SIZE), "");
+    EXPECT_EQ(Text(IDC_WINDOW_SIZE), "480 x 390");
+    EXPECT_EQ(Text(IDC_TEXT_COLOR), QStringLiteral("RGB( %1, %2, %3 )")
                               .arg(systemColour.red())
                               .arg(systemColour.green())
                               .arg(systemColour.blue()));
     EXPECT_EQ(main_.textColor(), system);
-    EXPECT_EQ(Text(1087), "RGB( 255, 255, 0 )");
-    EXPECT_EQ(Text(1089), "RGB( 64, 64, 64 )");
-    EXPECT_EQ(Text(1091), "RGB( 0, 0, 0 )");
-    EXPECT_FALSE(dialog.isChecked(1100));
-    EXPECT_TRUE(dialog.isControlEnabled(1100));
-    EXPECT_TRUE(dialog.isChecked(1130));
-    EXPECT_FALSE(dialog.isChecked(1131));
-    EXPECT_TRUE(dialog.isChecked(1144));
+    EXPECT_EQ(Text(IDC_LCD_ON_COLOR), "RGB( 255, 255, 0 )");
+    EXPECT_EQ(Text(IDC_LCD_OFF_COLOR), "RGB( 64, 64, 64 )");
+    EXPECT_EQ(Text(IDC_LCD_GRID_COLOR), "RGB( 0, 0, 0 )");
+    EXPECT_FALSE(dialog.isChecked(IDC_GRAY));
+    EXPECT_TRUE(dialog.isControlEnabled(IDC_GRAY));
+    EXPECT_TRUE(dialog.isChecked(IDC_NO_LOAD));
+    EXPECT_FALSE(dialog.isChecked(IDC_WITH_LOAD));
+    EXPECT_TRUE(dialog.isChecked(IDC_TOP_MOST));
     EXPECT_TRUE(SameColors(dialog.Preview()->Panel().Colors(), Rgb(0, 0, 0), Rgb(255, 255, 0),
                            Rgb(64, 64, 64)));
     EXPECT_TRUE(main_.backgroundCalls().empty());
@@ -172,20 +173,20 @@ TEST_F(CustomizeTest, StartsFromTheSettings)
     Set("TopMost", "0");
 
     CCustomizeDialog& dialog = Open();
-    EXPECT_EQ(Text(1076), Path("palette.bmp"));
-    EXPECT_EQ(Text(1078), "3 x 2 x 8");
-    EXPECT_TRUE(dialog.isChecked(1100));
-    EXPECT_FALSE(dialog.isControlEnabled(1100));  // only 24-bit pictures turn grey
-    EXPECT_EQ(Text(1081), "RGB( 255, 0, 0 )");
+    EXPECT_EQ(Text(IDC_PICTURE_PATH), Path("palette.bmp"));
+    EXPECT_EQ(Text(IDC_PICTURE_SIZE), "3 x 2 x 8");
+    EXPECT_TRUE(dialog.isChecked(IDC_GRAY));
+    EXPECT_FALSE(dialog.isControlEnabled(IDC_GRAY));  // only 24-bit pictures turn grey
+    EXPECT_EQ(Text(IDC_TEXT_COLOR), "RGB( 255, 0, 0 )");
     EXPECT_EQ(main_.textColor(), Rgb(255, 0, 0));
-    EXPECT_EQ(Text(1087), "RGB( 0, 0, 255 )");
-    EXPECT_EQ(Text(1089), "RGB( 64, 64, 64 )");  // empty reads as the default
-    EXPECT_EQ(Text(1091), "RGB( 0, 255, 0 )");
+    EXPECT_EQ(Text(IDC_LCD_ON_COLOR), "RGB( 0, 0, 255 )");
+    EXPECT_EQ(Text(IDC_LCD_OFF_COLOR), "RGB( 64, 64, 64 )");  // empty reads as the default
+    EXPECT_EQ(Text(IDC_LCD_GRID_COLOR), "RGB( 0, 255, 0 )");
     EXPECT_TRUE(SameColors(dialog.Preview()->Panel().Colors(), Rgb(0, 255, 0), Rgb(0, 0, 255),
                            Rgb(64, 64, 64)));
-    EXPECT_TRUE(dialog.isChecked(1131));
-    EXPECT_FALSE(dialog.isChecked(1130));
-    EXPECT_FALSE(dialog.isChecked(1144));
+    EXPECT_TRUE(dialog.isChecked(IDC_WITH_LOAD));
+    EXPECT_FALSE(dialog.isChecked(IDC_NO_LOAD));
+    EXPECT_FALSE(dialog.isChecked(IDC_TOP_MOST));
     // Opening applies nothing to the background.
     EXPECT_TRUE(main_.backgroundCalls().empty());
 }
@@ -213,9 +214,9 @@ TEST_F(CustomizeTest, PictureSizeOfTheStoredPicture)
         SCOPED_TRACE(c.path.toStdString());
         Set("BackgroundImage", c.path.toLocal8Bit().constData());
         CCustomizeDialog& dialog = Open();
-        EXPECT_EQ(Text(1076), c.path);
-        EXPECT_EQ(Text(1078), c.sizeText);
-        EXPECT_EQ(dialog.isControlEnabled(1100), c.grayEnabled);
+        EXPECT_EQ(Text(IDC_PICTURE_PATH), c.path);
+        EXPECT_EQ(Text(IDC_PICTURE_SIZE), c.sizeText);
+        EXPECT_EQ(dialog.isControlEnabled(IDC_GRAY), c.grayEnabled);
     }
 }
 
@@ -234,7 +235,7 @@ TEST_F(CustomizeTest, IntervalListStartsWithTheCurrentValue)
         QFile::remove(Ini());
         if (c.stored) Set("IntervalTime", c.stored);
         Open();
-        ui::ComboBox* list = dialog_->comboBox(1129);
+        ui::ComboBox* list = dialog_->comboBox(IDC_INTERVAL);
         ASSERT_NE(list, nullptr);
         std::vector<std::string> expected{c.first};
         for (const std::string& entry : FixedIntervals()) expected.push_back(entry);
@@ -263,16 +264,16 @@ TEST_F(CustomizeTest, SelectFileWritesThePathAndAppliesIt)
         {"junk.png", "2 x 9 x 24", true},  {"photo.jpeg", "8 x 8 x 24", true},
     };
     CCustomizeDialog& dialog = Open();
-    Click(1100);  // grey on
+    Click(IDC_GRAY);  // grey on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         nextFile_ = Path(c.name);
         const std::size_t calls = main_.backgroundCalls().size();
-        Click(1071);
+        Click(IDC_SELECT_FILE);
         EXPECT_EQ(Key("BackgroundImage"), nextFile_.toStdString());
-        EXPECT_EQ(Text(1076), nextFile_);
-        EXPECT_EQ(Text(1078), c.sizeText);
-        EXPECT_EQ(dialog.isControlEnabled(1100), c.grayEnabled);
+        EXPECT_EQ(Text(IDC_PICTURE_PATH), nextFile_);
+        EXPECT_EQ(Text(IDC_PICTURE_SIZE), c.sizeText);
+        EXPECT_EQ(dialog.isControlEnabled(IDC_GRAY), c.grayEnabled);
         ASSERT_EQ(main_.backgroundCalls().size(), calls + 1);
         EXPECT_EQ(main_.backgroundCalls().back().path, nextFile_);
         EXPECT_EQ(main_.backgroundCalls().back().gray, 1);
@@ -297,7 +298,7 @@ TEST_F(CustomizeTest, CancelledChoicesChangeNothing)
     CCustomizeDialog& dialog = Open();
     nextFile_.clear();
     nextColor_ = QColor();
-    for (int id : {1071, 1079, 1086, 1088, 1090}) {
+    for (int id : {IDC_SELECT_FILE, IDC_SELECT_TEXT_COLOR, IDC_SELECT_LCD_ON, IDC_SELECT_LCD_OFF, IDC_SELECT_LCD_GRID}) {
         SCOPED_TRACE(id);
         Click(id);
     }
@@ -305,7 +306,7 @@ TEST_F(CustomizeTest, CancelledChoicesChangeNothing)
     EXPECT_EQ(colorRequests_, 4);
     EXPECT_FALSE(QFile::exists(Ini()));
     EXPECT_TRUE(main_.backgroundCalls().empty());
-    EXPECT_EQ(Text(1087), "RGB( 255, 255, 0 )");
+    EXPECT_EQ(Text(IDC_LCD_ON_COLOR), "RGB( 255, 255, 0 )");
     EXPECT_TRUE(dialog.isVisible());
 }
 
@@ -313,14 +314,14 @@ TEST_F(CustomizeTest, GrayBoxWritesAndApplies)
 {
     Set("BackgroundImage", "/pictures/stone.png");
     CCustomizeDialog& dialog = Open();
-    Click(1100);
-    EXPECT_TRUE(dialog.isChecked(1100));
+    Click(IDC_GRAY);
+    EXPECT_TRUE(dialog.isChecked(IDC_GRAY));
     EXPECT_EQ(Key("Gray"), "1");
     ASSERT_EQ(main_.backgroundCalls().size(), 1u);
     EXPECT_EQ(main_.backgroundCalls().back().path, "/pictures/stone.png");
     EXPECT_EQ(main_.backgroundCalls().back().gray, 1);
 
-    Click(1100);
+    Click(IDC_GRAY);
     EXPECT_EQ(Key("Gray"), "0");
     ASSERT_EQ(main_.backgroundCalls().size(), 2u);
     EXPECT_EQ(main_.backgroundCalls().back().gray, 0);
@@ -330,9 +331,9 @@ TEST_F(CustomizeTest, TextColourWritesAndApplies)
 {
     Open();
     nextColor_ = QColor(10, 20, 30);
-    Click(1079);
+    Click(IDC_SELECT_TEXT_COLOR);
     EXPECT_EQ(Key("TextColor"), "1971210");  // 10 + 20 x 256 + 30 x 65536
-    EXPECT_EQ(Text(1081), "RGB( 10, 20, 30 )");
+    EXPECT_EQ(Text(IDC_TEXT_COLOR), "RGB( 10, 20, 30 )");
     EXPECT_EQ(main_.textColor(), Rgb(10, 20, 30));
     EXPECT_EQ(Key("LcdOn"), std::nullopt);
 }
@@ -347,9 +348,9 @@ TEST_F(CustomizeTest, LcdColourButtonsWriteTheirKey)
     };
     const uint32_t chosen = Rgb(1, 2, 3);
     const Case cases[] = {
-        {1086, "LcdOn", 1087, {Rgb(0, 0, 0), chosen, Rgb(64, 64, 64)}},
-        {1088, "LcdOff", 1089, {Rgb(0, 0, 0), Rgb(255, 255, 0), chosen}},
-        {1090, "LcdGrid", 1091, {chosen, Rgb(255, 255, 0), Rgb(64, 64, 64)}},
+        {IDC_SELECT_LCD_ON, "LcdOn", IDC_LCD_ON_COLOR, {Rgb(0, 0, 0), chosen, Rgb(64, 64, 64)}},
+        {IDC_SELECT_LCD_OFF, "LcdOff", IDC_LCD_OFF_COLOR, {Rgb(0, 0, 0), Rgb(255, 255, 0), chosen}},
+        {IDC_SELECT_LCD_GRID, "LcdGrid", IDC_LCD_GRID_COLOR, {chosen, Rgb(255, 255, 0), Rgb(64, 64, 64)}},
     };
     for (const bool rtcOpen : {false, true}) {
         for (const Case& c : cases) {
@@ -412,13 +413,13 @@ TEST_F(CustomizeTest, PresetsSetTheThreeColours)
         EXPECT_EQ(dialog.Preset(i)->Text(), "*");
         EXPECT_TRUE(SameColors(dialog.Preset(i)->Panel().Colors(), grid, on, off));
 
-        Click(1134 + i);
+        Click(IDC_PRESET_1 + i);
         EXPECT_EQ(Key("LcdGrid"), std::to_string(grid));
         EXPECT_EQ(Key("LcdOn"), std::to_string(on));
         EXPECT_EQ(Key("LcdOff"), std::to_string(off));
-        EXPECT_EQ(Text(1091), text(p.grid));
-        EXPECT_EQ(Text(1087), text(p.on));
-        EXPECT_EQ(Text(1089), text(p.off));
+        EXPECT_EQ(Text(IDC_LCD_GRID_COLOR), text(p.grid));
+        EXPECT_EQ(Text(IDC_LCD_ON_COLOR), text(p.on));
+        EXPECT_EQ(Text(IDC_LCD_OFF_COLOR), text(p.off));
         EXPECT_TRUE(SameColors(dialog.Preview()->Panel().Colors(), grid, on, off));
         EXPECT_TRUE(SameColors(rtc.panel()->Panel().Colors(), grid, on, off));
     }
@@ -433,23 +434,23 @@ TEST_F(CustomizeTest, ClearRemovesPictureTextColourAndGray)
     Set("LcdOn", "16711680");
     Set("IntervalTime", "300");
     CCustomizeDialog& dialog = Open();
-    ASSERT_EQ(Text(1078), "2 x 2 x 24");
+    ASSERT_EQ(Text(IDC_PICTURE_SIZE), "2 x 2 x 24");
 
-    Click(1080);
+    Click(IDC_CLEAR);
     EXPECT_EQ(Key("BackgroundImage"), "");
     EXPECT_EQ(Key("TextColor"), "");
     EXPECT_EQ(Key("Gray"), "");
     EXPECT_EQ(Key("LcdOn"), "16711680");
     EXPECT_EQ(Key("IntervalTime"), "300");
-    EXPECT_EQ(Text(1076), "");
-    EXPECT_EQ(Text(1078), "");
-    EXPECT_FALSE(dialog.isChecked(1100));
-    EXPECT_EQ(Text(1081), ColorRefText(SystemWindowTextColor()));
+    EXPECT_EQ(Text(IDC_PICTURE_PATH), "");
+    EXPECT_EQ(Text(IDC_PICTURE_SIZE), "");
+    EXPECT_FALSE(dialog.isChecked(IDC_GRAY));
+    EXPECT_EQ(Text(IDC_TEXT_COLOR), ColorRefText(SystemWindowTextColor()));
     EXPECT_EQ(main_.textColor(), SystemWindowTextColor());
     ASSERT_EQ(main_.backgroundCalls().size(), 1u);
     EXPECT_EQ(main_.backgroundCalls().back().path, "");
     EXPECT_EQ(main_.backgroundCalls().back().gray, 0);
-    EXPECT_EQ(Text(1087), "RGB( 0, 0, 255 )");
+    EXPECT_EQ(Text(IDC_LCD_ON_COLOR), "RGB( 0, 0, 255 )");
 }
 
 TEST_F(CustomizeTest, IntervalChoiceWritesAndReachesTheClockWindow)
@@ -458,7 +459,7 @@ TEST_F(CustomizeTest, IntervalChoiceWritesAndReachesTheClockWindow)
     CRealTimeClockDialog& rtc = OpenRealTimeClock();
     ASSERT_EQ(rtc.interval(), 250);
     Open();
-    ui::ComboBox* list = dialog_->comboBox(1129);
+    ui::ComboBox* list = dialog_->comboBox(IDC_INTERVAL);
     ASSERT_NE(list, nullptr);
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);  // the user picks the next entry, "100"
@@ -468,7 +469,7 @@ TEST_F(CustomizeTest, IntervalChoiceWritesAndReachesTheClockWindow)
     EXPECT_EQ(rtc.timerInterval(), 100);
 
     list->setCurSel(19);
-    dialog_->sendCommand(1129, ui::kSelChange);
+    dialog_->sendCommand(IDC_INTERVAL, ui::kSelChange);
     EXPECT_EQ(Key("IntervalTime"), "10000");
     EXPECT_EQ(rtc.timerInterval(), 10000);
 }
@@ -480,14 +481,14 @@ TEST_F(CustomizeTest, MethodRadiosWriteAndReachTheClockWindow)
         QFile::remove(Ini());
         CRealTimeClockDialog* rtc = rtcOpen ? &OpenRealTimeClock() : nullptr;
         CCustomizeDialog& dialog = Open();
-        Click(1131);
-        EXPECT_TRUE(dialog.isChecked(1131));
+        Click(IDC_WITH_LOAD);
+        EXPECT_TRUE(dialog.isChecked(IDC_WITH_LOAD));
         EXPECT_EQ(Key("MethodType"), "1");
         if (rtc) {
             EXPECT_EQ(rtc->method(), 1);
         }
-        Click(1130);
-        EXPECT_TRUE(dialog.isChecked(1130));
+        Click(IDC_NO_LOAD);
+        EXPECT_TRUE(dialog.isChecked(IDC_NO_LOAD));
         EXPECT_EQ(Key("MethodType"), "0");
         if (rtc) {
             EXPECT_EQ(rtc->method(), 0);
@@ -500,11 +501,11 @@ TEST_F(CustomizeTest, TopMostWritesAndReachesTheClockWindow)
     CRealTimeClockDialog& rtc = OpenRealTimeClock();
     ASSERT_TRUE(rtc.isTopMost());
     CCustomizeDialog& dialog = Open();
-    Click(1144);
-    EXPECT_FALSE(dialog.isChecked(1144));
+    Click(IDC_TOP_MOST);
+    EXPECT_FALSE(dialog.isChecked(IDC_TOP_MOST));
     EXPECT_EQ(Key("TopMost"), "0");
     EXPECT_FALSE(rtc.isTopMost());
-    Click(1144);
+    Click(IDC_TOP_MOST);
     EXPECT_EQ(Key("TopMost"), "1");
     EXPECT_TRUE(rtc.isTopMost());
 }
@@ -512,21 +513,21 @@ TEST_F(CustomizeTest, TopMostWritesAndReachesTheClockWindow)
 TEST_F(CustomizeTest, MethodHelpInBothLanguages)
 {
     struct Case {
-        int language;
+        Language language;
         const char* text;
     };
     const Case cases[] = {
-        {1, "クロックが正確に測定できない場合のみ With Load を選択してください。\r\n"
+        {Language::Japanese, "クロックが正確に測定できない場合のみ With Load を選択してください。\r\n"
             "若干負荷は増えますが、クロックが正確に測定できるようになるはずです。"},
-        {2, "Only when clock cannot measure correctly, Please choose With Load.\r\n"
+        {Language::English, "Only when clock cannot measure correctly, Please choose With Load.\r\n"
             "Although load increases a little, clock can measure correctly."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.language);
+        SCOPED_TRACE(static_cast<int>(c.language));
         main_.setLanguage(c.language);
         ui::clearShownMessages();
         Open();
-        Click(1133);
+        Click(IDC_METHOD_HELP);
         ASSERT_EQ(ui::shownMessages().size(), 1u);
         const ui::Message& message = ui::shownMessages().front();
         EXPECT_EQ(message.text, QString::fromUtf8(c.text));

@@ -15,11 +15,12 @@
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 #include "ui/message_box.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
-constexpr int kSelectGrid = 1090;
-constexpr int kFirstPreset = 1134;
+constexpr int kSelectGrid = IDC_SELECT_LCD_GRID;
+constexpr int kFirstPreset = IDC_PRESET_1;
 
 bool HasColoursOf(const CCustomizeDialog& dialog, int preset)
 {
@@ -87,7 +88,7 @@ TEST(CustomizeKeys, PresetsAreReachedAndChosenWithTheKeyboard)
     // Tab leaves the panels for the clock settings; Shift+Tab comes back.
     Key(*dialog, Qt::Key_End);
     Key(*dialog, Qt::Key_Tab);
-    EXPECT_EQ(Focused(*dialog), dialog->control(1130));
+    EXPECT_EQ(Focused(*dialog), dialog->control(IDC_NO_LOAD));
     Key(*dialog, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Focused(*dialog), dialog->Preset(9));
 

@@ -21,6 +21,7 @@
 #include "test_display_support.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
         ui::setMessageHook([](const ui::Message&) { return ui::kIdOk; });
         ui::clearShownMessages();
         window_.show();
-        window_.setText(1401, "Intel Pentium");
+        window_.setText(IDC_CPU_NAME, "Intel Pentium");
     }
     void TearDown() override
     {
@@ -107,7 +108,7 @@ TEST_F(PictureFaults, FullDiskLeavesTheOldPictureAndSaysSo)
         }
         const QByteArray before = ReadBytes(path);
         const QStringList entries = Entries();
-        window_.setText(1401, "Another processor");
+        window_.setText(IDC_CPU_NAME, "Another processor");
 
         bool saved = true;
         {
@@ -120,7 +121,7 @@ TEST_F(PictureFaults, FullDiskLeavesTheOldPictureAndSaysSo)
         EXPECT_EQ(QFileInfo::exists(path), c.oldFile);
         EXPECT_EQ(Entries(), entries);
         ExpectOneNotSavedMessageNaming(path);
-        window_.setText(1401, "Intel Pentium");
+        window_.setText(IDC_CPU_NAME, "Intel Pentium");
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "display/lcd_control.h"
 #include "test_lcd_dots.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -347,16 +348,16 @@ TEST(LcdControl, TakesThePlaceOfAPlaceholder)
 {
     QWidget dialog;
     QLabel* placeholder = new QLabel("Clock", &dialog);
-    placeholder->setObjectName("1124");
-    placeholder->setProperty("controlId", 1124);
+    placeholder->setObjectName(QString::number(IDC_RTC_PANEL));
+    placeholder->setProperty("controlId", IDC_RTC_PANEL);
     placeholder->setGeometry(7, 9, 120, 40);
 
     CLcdControl lcd;
     lcd.Attach(placeholder);
     EXPECT_EQ(lcd.parentWidget(), &dialog);
     EXPECT_EQ(lcd.geometry(), QRect(7, 9, 120, 40));
-    EXPECT_EQ(lcd.objectName(), "1124");
-    EXPECT_EQ(lcd.property("controlId").toInt(), 1124);
+    EXPECT_EQ(lcd.objectName(), QString::number(IDC_RTC_PANEL));
+    EXPECT_EQ(lcd.property("controlId").toInt(), IDC_RTC_PANEL);
     EXPECT_TRUE(placeholder->isHidden());
     EXPECT_TRUE(lcd.isVisibleTo(&dialog));
 }

@@ -56,8 +56,8 @@ TEST(LcdGlyphs, TableHoldsTheGlyphs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(LcdGlyphRows(kLcdSheetLarge, c.code), c.rows);
-        EXPECT_EQ(LcdGlyphRows(kLcdSheetSmall, c.code), c.rows);
+        EXPECT_EQ(LcdGlyphRows(IDB_LCD_LARGE, c.code), c.rows);
+        EXPECT_EQ(LcdGlyphRows(IDB_LCD_SMALL, c.code), c.rows);
     }
 }
 
@@ -73,11 +73,11 @@ TEST(LcdGlyphs, MediumSheetDiffersInThreeRows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(LcdGlyphRows(kLcdSheetMedium, c.code), c.medium);
+        EXPECT_EQ(LcdGlyphRows(IDB_LCD_MEDIUM, c.code), c.medium);
     }
     int differing = 0;
     for (int code = 0x20; code <= 0x7F; ++code) {
-        if (LcdGlyphRows(kLcdSheetMedium, code) != LcdGlyphRows(kLcdSheetLarge, code)) {
+        if (LcdGlyphRows(IDB_LCD_MEDIUM, code) != LcdGlyphRows(IDB_LCD_LARGE, code)) {
             ++differing;
         }
     }
@@ -88,7 +88,7 @@ TEST(LcdGlyphs, CodesWithoutGlyphAreUnlit)
 {
     for (int code : {0x00, 0x1F, 0x80, 0xFF, -1}) {
         SCOPED_TRACE(code);
-        EXPECT_EQ(LcdGlyphRows(kLcdSheetLarge, code), Rows{});
+        EXPECT_EQ(LcdGlyphRows(IDB_LCD_LARGE, code), Rows{});
     }
 }
 
@@ -167,7 +167,7 @@ TEST(LcdSheet, LitDotsCountMatchesGlyph)
 
 TEST(LcdSheet, MappingReplacesOnlyTheThreeEntries)
 {
-    const QImage sheet = BuildLcdSheet(kLcdSheetSmall);
+    const QImage sheet = BuildLcdSheet(IDB_LCD_SMALL);
     const LcdColors colors{0x00112233, 0x0000FFFF, 0x00404040};  // grid, on, off
     const QImage mapped = MapLcdSheet(sheet, colors);
     ASSERT_EQ(mapped.colorCount(), 16);

@@ -11,6 +11,7 @@
 #include "display/rtc_dialog.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ TEST(RtcReplayRate, NoRecordedRateMeasuresNothing)
     for (const RateCase& c : kRateCases) {
         SCOPED_TRACE(c.name);
         FakeProgramContext main(Banias(c.rate));
-        main.setDisplayText(1401, "Pentium M");
-        main.setDisplayText(1403, c.clockText);
+        main.setDisplayText(IDC_CPU_NAME, "Pentium M");
+        main.setDisplayText(IDC_CLOCK, c.clockText);
         FakeClock& clock = main.replay().clock();
         clock.SetStep(0);
         clock.Advance(kSecond);

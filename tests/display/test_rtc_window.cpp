@@ -19,6 +19,7 @@
 #include "model/settings.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -55,11 +56,11 @@ protected:
     void Context(const std::string& dump)
     {
         m_main = std::make_unique<FakeProgramContext>(dump);
-        m_main->setDisplayText(1401, "Pentium M");
-        m_main->setDisplayText(1415, "6");
-        m_main->setDisplayText(1419, "9");
-        m_main->setDisplayText(1421, "5");
-        m_main->setDisplayText(1403, "1000.00");
+        m_main->setDisplayText(IDC_CPU_NAME, "Pentium M");
+        m_main->setDisplayText(IDC_FAMILY, "6");
+        m_main->setDisplayText(IDC_MODEL, "9");
+        m_main->setDisplayText(IDC_STEPPING, "5");
+        m_main->setDisplayText(IDC_CLOCK, "1000.00");
         // Time moves only when a test says so.
         clock().SetStep(0);
         clock().Advance(kSecond);
@@ -111,7 +112,7 @@ TEST_F(RtcWindow, StartsFromTheMainWindowsTexts)
 TEST_F(RtcWindow, WithoutAMultiplierShowsGigahertz)
 {
     Context(NoRegistersDump());
-    m_main->setDisplayText(1403, "2394.50");
+    m_main->setDisplayText(IDC_CLOCK, "2394.50");
     Open();
     EXPECT_EQ(text(), "  2394.50MHz     2.39GHz");
 }

@@ -22,7 +22,7 @@ public:
 
     EngineRig& replay() { return *replay_; }
     void setDisplayText(int id, const QString& text) { texts_[id] = text; }
-    void setLanguage(int language) { language_ = language; }
+    void setLanguage(Language language) { language_ = language; }
     void setRealTimeClock(CRealTimeClockDialog* rtc) { rtc_ = rtc; }
 
     struct BackgroundCall {
@@ -36,7 +36,7 @@ public:
     QString programDir() const override { return dir_.path(); }
     QString tempDir() const override { return dir_.path(); }
     QString versionText() const override { return "2.3.1.31"; }
-    int language() const override { return language_; }
+    Language language() const override { return language_; }
     QWidget* mainWindow() override { return &window_; }
     QString displayText(int id) const override { return texts_.value(id); }
     QSize clientSize() const override { return window_.size(); }
@@ -54,7 +54,7 @@ private:
     std::unique_ptr<EngineRig> replay_;
     QWidget window_;
     QMap<int, QString> texts_;
-    int language_ = 2;
+    Language language_ = Language::English;
     uint32_t textColor_ = 0;
     CRealTimeClockDialog* rtc_ = nullptr;
     std::vector<BackgroundCall> backgroundCalls_;

@@ -15,28 +15,29 @@
 #include "display/program_context.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
 // Controls of bit b, as the dialog's control list gives them.
 int NameControl(int b)
 {
-    return b == 0 ? 1142 : 1110 + b;
+    return b == 0 ? IDC_FLAG_NAME_0 : IDC_FLAG_NAME_BASE + b;
 }
 int AbbreviationControl(int b)
 {
-    return b == 0 ? 1242 : 1210 + b;
+    return b == 0 ? IDC_FLAG_ABBREVIATION_0 : IDC_FLAG_ABBREVIATION_BASE + b;
 }
 int ValueControl(int b)
 {
-    return b == 0 ? 1342 : 1310 + b;
+    return b == 0 ? IDC_FLAG_VALUE_0 : IDC_FLAG_VALUE_BASE + b;
 }
 
-constexpr int kPage1 = 1055;
-constexpr int kPage2 = 1057;
-constexpr int kPage3 = 1056;
-constexpr int kPage4 = 1058;
-constexpr int kPage5 = 1059;
+constexpr int kPage1 = IDC_PAGE_STANDARD_EDX;
+constexpr int kPage2 = IDC_PAGE_STANDARD_ECX;
+constexpr int kPage3 = IDC_PAGE_EXTENDED_EDX;
+constexpr int kPage4 = IDC_PAGE_VIA;
+constexpr int kPage5 = IDC_PAGE_TRANSMETA;
 
 constexpr uint32_t kPentiumIIIEdx = 0x0383FBFF;
 
@@ -148,11 +149,11 @@ TEST(FeatureFlagsDialog, PentiumIIIPageOneShowsItsFeatureBits)
     };
     // clang-format off
     const Case cases[] = {
-        {1142, "Floating-Point Unit"}, {1242, "FPU"}, {1342, "YES"},
-        {1126, "Page Attribute Table"}, {1226, "PAT"}, {1326, "YES"},
-        {1120, "Reserved"}, {1220, ""}, {1320, "NO"},
-        {1128, "Processor Serial Number"}, {1228, "PSN"}, {1328, "NO"},
-        {1141, "Pending Break Event"}, {1241, "PBE"}, {1341, "NO"},
+        {NameControl(0),  "Floating-Point Unit"},     {AbbreviationControl(0),  "FPU"}, {ValueControl(0),  "YES"},
+        {NameControl(16), "Page Attribute Table"},    {AbbreviationControl(16), "PAT"}, {ValueControl(16), "YES"},
+        {NameControl(10), "Reserved"},                {AbbreviationControl(10), ""},    {ValueControl(10), "NO"},
+        {NameControl(18), "Processor Serial Number"}, {AbbreviationControl(18), "PSN"}, {ValueControl(18), "NO"},
+        {NameControl(31), "Pending Break Event"},     {AbbreviationControl(31), "PBE"}, {ValueControl(31), "NO"},
     };
     // clang-format on
     for (const Case& c : cases) EXPECT_EQ(dlg.text(c.id).toStdString(), c.text) << c.id;

@@ -11,10 +11,11 @@
 #include "tools/feature_flags_dialog.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
-constexpr int kPageButtons[] = {1055, 1057, 1056, 1058, 1059, 1060, 1061, 1062, 1063};
+constexpr int kPageButtons[] = {IDC_PAGE_STANDARD_EDX, IDC_PAGE_STANDARD_ECX, IDC_PAGE_EXTENDED_EDX, IDC_PAGE_VIA, IDC_PAGE_TRANSMETA, IDC_PAGE_STRUCTURED_EBX, IDC_PAGE_STRUCTURED_ECX, IDC_PAGE_STRUCTURED_EDX, IDC_PAGE_EXTENDED_ECX};
 
 std::vector<int> CheckedButtons(CFeatureFlagsDialog& dialog)
 {
@@ -38,7 +39,7 @@ TEST(FeatureFlagsCurrentPage, OnlyTheOpenPagesButtonIsPressed)
     };
     CFeatureFlagsDialog dialog(ctx, cpuid);
     dialog.show();
-    EXPECT_EQ(CheckedButtons(dialog), std::vector<int>{1055});
+    EXPECT_EQ(CheckedButtons(dialog), std::vector<int>{IDC_PAGE_STANDARD_EDX});
 
     for (int id : kPageButtons) {
         SCOPED_TRACE(id);
@@ -51,9 +52,9 @@ TEST(FeatureFlagsCurrentPage, OnlyTheOpenPagesButtonIsPressed)
     }
 
     // Space on a focused page button opens its page too.
-    dialog.button(1056)->setFocus();
-    QTest::keyClick(dialog.button(1056), Qt::Key_Space);
-    EXPECT_EQ(CheckedButtons(dialog), std::vector<int>{1056});
+    dialog.button(IDC_PAGE_EXTENDED_EDX)->setFocus();
+    QTest::keyClick(dialog.button(IDC_PAGE_EXTENDED_EDX), Qt::Key_Space);
+    EXPECT_EQ(CheckedButtons(dialog), std::vector<int>{IDC_PAGE_EXTENDED_EDX});
     EXPECT_EQ(dialog.page(), FeaturePage::ExtendedEdx);
     dialog.close();
 }

@@ -25,6 +25,7 @@
 #include "display/program_context.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -32,15 +33,15 @@ namespace fs = std::filesystem;
 
 int NameControl(int b)
 {
-    return b == 0 ? 1142 : 1110 + b;
+    return b == 0 ? IDC_FLAG_NAME_0 : IDC_FLAG_NAME_BASE + b;
 }
 int AbbreviationControl(int b)
 {
-    return b == 0 ? 1242 : 1210 + b;
+    return b == 0 ? IDC_FLAG_ABBREVIATION_0 : IDC_FLAG_ABBREVIATION_BASE + b;
 }
 int ValueControl(int b)
 {
-    return b == 0 ? 1342 : 1310 + b;
+    return b == 0 ? IDC_FLAG_VALUE_0 : IDC_FLAG_VALUE_BASE + b;
 }
 
 // Every page button as the template gives it, in page order.
@@ -52,22 +53,22 @@ struct Button {
 
 // clang-format off
 const Button kButtons[] = {
-    {1055, FeaturePage::StandardEdx,   "Standard Flags (EDX)"},
-    {1057, FeaturePage::StandardEcx,   "Standard Flags (ECX)"},
-    {1056, FeaturePage::ExtendedEdx,   "Extended Flags"},
-    {1058, FeaturePage::ViaEdx,        "VIA (Centaur)"},
-    {1059, FeaturePage::TransmetaEdx,  "Transmeta"},
-    {1060, FeaturePage::StructuredEbx, "Structured Flags (EBX)"},
-    {1061, FeaturePage::StructuredEcx, "Structured Flags (ECX)"},
-    {1062, FeaturePage::StructuredEdx, "Structured Flags (EDX)"},
-    {1063, FeaturePage::ExtendedEcx,   "Extended Flags (ECX)"},
+    {IDC_PAGE_STANDARD_EDX,   FeaturePage::StandardEdx,   "Standard Flags (EDX)"},
+    {IDC_PAGE_STANDARD_ECX,   FeaturePage::StandardEcx,   "Standard Flags (ECX)"},
+    {IDC_PAGE_EXTENDED_EDX,   FeaturePage::ExtendedEdx,   "Extended Flags"},
+    {IDC_PAGE_VIA,            FeaturePage::ViaEdx,        "VIA (Centaur)"},
+    {IDC_PAGE_TRANSMETA,      FeaturePage::TransmetaEdx,  "Transmeta"},
+    {IDC_PAGE_STRUCTURED_EBX, FeaturePage::StructuredEbx, "Structured Flags (EBX)"},
+    {IDC_PAGE_STRUCTURED_ECX, FeaturePage::StructuredEcx, "Structured Flags (ECX)"},
+    {IDC_PAGE_STRUCTURED_EDX, FeaturePage::StructuredEdx, "Structured Flags (EDX)"},
+    {IDC_PAGE_EXTENDED_ECX,   FeaturePage::ExtendedEcx,   "Extended Flags (ECX)"},
 };
 // clang-format on
 
-constexpr int kEbxButton = 1060;
-constexpr int kEcxButton = 1061;
-constexpr int kEdxButton = 1062;
-constexpr int kExtEcxButton = 1063;
+constexpr int kEbxButton = IDC_PAGE_STRUCTURED_EBX;
+constexpr int kEcxButton = IDC_PAGE_STRUCTURED_ECX;
+constexpr int kEdxButton = IDC_PAGE_STRUCTURED_EDX;
+constexpr int kExtEcxButton = IDC_PAGE_EXTENDED_ECX;
 
 struct Row {
     QString name;
@@ -202,15 +203,15 @@ TEST(FeatureFlagsPages, ReservedBitsOfTheFirstPagesShowTodaysNames)
     // Leaf 1 ECX 0x7FFAFBBF, 0x80000001 EDX 0x2C100800.
     // clang-format off
     const Case cases[] = {
-        {1057,  9, "SSSE3",   "YES"},
-        {1057, 28, "AVX",     "YES"},
-        {1057,  6, "SMX",     "NO"},   // clear, and still named
-        {1057, 16, "",        "NO"},   // defined by no vendor
-        {1057, 31, "",        "NO"},   // the hypervisor bit, clear
-        {1056, 27, "RDTSCP",  "YES"},
-        {1056, 26, "Page1GB", "YES"},
-        {1056, 25, "FFXSR",   "NO"},
-        {1056, 11, "SEP",     "YES"},  // the page's own name
+        {IDC_PAGE_STANDARD_ECX,  9, "SSSE3",   "YES"},
+        {IDC_PAGE_STANDARD_ECX, 28, "AVX",     "YES"},
+        {IDC_PAGE_STANDARD_ECX,  6, "SMX",     "NO"},   // clear, and still named
+        {IDC_PAGE_STANDARD_ECX, 16, "",        "NO"},   // defined by no vendor
+        {IDC_PAGE_STANDARD_ECX, 31, "",        "NO"},   // the hypervisor bit, clear
+        {IDC_PAGE_EXTENDED_EDX, 27, "RDTSCP",  "YES"},
+        {IDC_PAGE_EXTENDED_EDX, 26, "Page1GB", "YES"},
+        {IDC_PAGE_EXTENDED_EDX, 25, "FFXSR",   "NO"},
+        {IDC_PAGE_EXTENDED_EDX, 11, "SEP",     "YES"},  // the page's own name
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -234,7 +235,7 @@ TEST(FeatureFlagsPages, HypervisorBitIsNamedWhenAGuestSeesItSet)
     CountingCpuid cpuid(ctx);
     CFeatureFlagsDialog dlg(ctx, cpuid.source());
     dlg.show();
-    Click(dlg, 1057);
+    Click(dlg, IDC_PAGE_STANDARD_ECX);
     EXPECT_EQ(dlg.text(AbbreviationControl(31)), "HYPERVISOR");
     EXPECT_NE(dlg.text(NameControl(31)), "Reserved");
     EXPECT_EQ(dlg.text(ValueControl(31)), "YES");
@@ -294,7 +295,7 @@ TEST(FeatureFlagsPages, WordsAreReadOnceWithLeafSevenSubLeafZero)
     EXPECT_GT(cpuid.calls[0x80000001], 0);
     dlg.show();
     for (const Button& b : kButtons) Click(dlg, b.id);
-    for (int id : {kEdxButton, 1055, kExtEcxButton}) Click(dlg, id);
+    for (int id : {kEdxButton, IDC_PAGE_STANDARD_EDX, kExtEcxButton}) Click(dlg, id);
     EXPECT_EQ(cpuid.total(), afterConstruction);
     // Sub-leaf 1 answers all ones; none of it shows.
     Click(dlg, kEbxButton);
@@ -326,7 +327,7 @@ TEST(FeatureFlagsPages, SwitchingAmongAllNinePagesLeavesNothingBehind)
     }
     // Page 5 after the fully named EBX page: only four named rows remain.
     Click(dlg, kEbxButton);
-    Click(dlg, 1059);
+    Click(dlg, IDC_PAGE_TRANSMETA);
     for (int b = 4; b < 32; ++b) {
         EXPECT_EQ(Rows(dlg)[static_cast<size_t>(b)], (Row{"Reserved", "", "NO"})) << b;
     }

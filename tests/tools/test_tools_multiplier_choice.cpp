@@ -19,6 +19,7 @@
 #include "test_tools_multiplier_rig.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ TEST_F(MultiplierChoiceTest, EntriesBeyondTheMaximumAreDisabled)
         FakeProgramContext main(c.dump);
         CMultiplierDialog dialog(main);
         dialog.show();
-        EXPECT_EQ(EnabledEntries(dialog, 1089), c.fids);
-        EXPECT_EQ(EnabledEntries(dialog, 1090), c.vids);
+        EXPECT_EQ(EnabledEntries(dialog, IDC_FID_LIST), c.fids);
+        EXPECT_EQ(EnabledEntries(dialog, IDC_VID_LIST), c.vids);
         dialog.close();
     }
 }
@@ -111,8 +112,8 @@ TEST_F(MultiplierChoiceTest, WheelAndKeysOnAClosedListChangeNothing)
     RecordingContext main(K8Dump(kK8Lo, kK8Hi));
     CMultiplierDialog dialog(main);
     dialog.show();
-    QTest::mouseClick(dialog.button(1121), Qt::LeftButton);  // voltage list unlocked
-    for (int id : {1089, 1090}) {
+    QTest::mouseClick(dialog.button(IDC_VOLTAGE_ENABLE), Qt::LeftButton);  // voltage list unlocked
+    for (int id : {IDC_FID_LIST, IDC_VID_LIST}) {
         ui::ComboBox* list = dialog.comboBox(id);
         const int before = list->curSel();
         for (const Step& step : steps) {
@@ -141,7 +142,7 @@ TEST_F(MultiplierChoiceTest, EnterOrClickOnAnEntryApplies)
     RecordingContext main(K8Dump(kK8Lo, kK8Hi));
     CMultiplierDialog dialog(main);
     dialog.show();
-    ui::ComboBox* list = dialog.comboBox(1089);
+    ui::ComboBox* list = dialog.comboBox(IDC_FID_LIST);
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);  // opens the list on x8.0
     QAbstractItemView* view = list->view();
@@ -151,7 +152,7 @@ TEST_F(MultiplierChoiceTest, EnterOrClickOnAnEntryApplies)
     EXPECT_TRUE(main.recorder.sets.empty());  // moving through the open list applies nothing
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(main.recorder.sets, std::vector<SetCall>({{SI_FID_SET, 10}}));
-    EXPECT_EQ(dialog.text(1091), "9.0");
+    EXPECT_EQ(dialog.text(IDC_FID_CURRENT), "9.0");
 
     list->showPopup();
     ASSERT_TRUE(view->isVisible());
@@ -160,7 +161,7 @@ TEST_F(MultiplierChoiceTest, EnterOrClickOnAnEntryApplies)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
                       view->visualRect(entry).center());
     EXPECT_EQ(main.recorder.sets.back(), (SetCall{SI_FID_SET, 4}));
-    EXPECT_EQ(dialog.text(1091), "6.0");
+    EXPECT_EQ(dialog.text(IDC_FID_CURRENT), "6.0");
     dialog.close();
 }
 
@@ -177,13 +178,13 @@ TEST_F(MultiplierChoiceTest, DisabledEntriesAreRefused)
         const char* message;
     };
     const Case cases[] = {
-        {"K8FidAboveMaximum", K8Dump(kK8Lo, kK8Hi), 1089, 42, 8,
+        {"K8FidAboveMaximum", K8Dump(kK8Lo, kK8Hi), IDC_FID_LIST, 42, 8,
          "x25.0 is not applied: Above the processor's maximum multiplier x9.0."},
-        {"K8VidAboveMaximum", K8Dump(kK8Lo, kK8Hi), 1090, 0, 2,
+        {"K8VidAboveMaximum", K8Dump(kK8Lo, kK8Hi), IDC_VID_LIST, 0, 2,
          "1.550V is not applied: Above the processor's maximum voltage 1.500V."},
-        {"K7FidAboveMaximum", K7Dump(kK7Lo, kK7Hi), 1089, 31, 12,
+        {"K7FidAboveMaximum", K7Dump(kK7Lo, kK7Hi), IDC_FID_LIST, 31, 12,
          "x24.0 is not applied: Above the processor's maximum multiplier x20.0."},
-        {"K7VidWithoutVoltage", K7Dump(kK7Lo, kK7Hi), 1090, 15, 12,
+        {"K7VidWithoutVoltage", K7Dump(kK7Lo, kK7Hi), IDC_VID_LIST, 15, 12,
          "0.000V is not applied: This code has no voltage."},
     };
     for (const Case& c : cases) {
@@ -192,7 +193,7 @@ TEST_F(MultiplierChoiceTest, DisabledEntriesAreRefused)
         RecordingContext main(c.dump);
         CMultiplierDialog dialog(main);
         dialog.show();
-        QTest::mouseClick(dialog.button(1121), Qt::LeftButton);
+        QTest::mouseClick(dialog.button(IDC_VOLTAGE_ENABLE), Qt::LeftButton);
         ui::ComboBox* list = dialog.comboBox(c.list);
 
         // Through the open list: Enter on the entry.

@@ -18,6 +18,7 @@
 #include "test_tools_multiplier_rig.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -35,7 +36,10 @@ QStringList Items(CMultiplierDialog& dialog, int id)
 QStringList Values(CMultiplierDialog& dialog)
 {
     QStringList texts;
-    for (int id = 1091; id <= 1096; ++id) texts << dialog.text(id);
+    for (int id : {IDC_FID_CURRENT, IDC_FID_STARTUP, IDC_FID_MAX, IDC_VID_CURRENT, IDC_VID_STARTUP,
+                   IDC_VID_MAX}) {
+        texts << dialog.text(id);
+    }
     return texts;
 }
 
@@ -67,17 +71,17 @@ TEST_F(MultiplierDialogTest, K8OpensWithCurrentCodesAndLockedVoltage)
     dialog.show();
 
     EXPECT_EQ(dialog.windowTitle(), "AMD K7/K8 Multiplier");
-    EXPECT_EQ(dialog.text(1118), "Create Shortcut on Desktop");
-    EXPECT_EQ(Items(dialog, 1089).size(), 43);
-    EXPECT_EQ(Items(dialog, 1090).size(), 31);
-    EXPECT_EQ(dialog.comboBox(1089)->curSel(), 8);
-    EXPECT_EQ(dialog.text(1089), "x8.0");
-    EXPECT_EQ(dialog.comboBox(1090)->curSel(), 2);
-    EXPECT_EQ(dialog.text(1090), "1.500V");
+    EXPECT_EQ(dialog.text(IDC_CREATE_SHORTCUT), "Create Shortcut on Desktop");
+    EXPECT_EQ(Items(dialog, IDC_FID_LIST).size(), 43);
+    EXPECT_EQ(Items(dialog, IDC_VID_LIST).size(), 31);
+    EXPECT_EQ(dialog.comboBox(IDC_FID_LIST)->curSel(), 8);
+    EXPECT_EQ(dialog.text(IDC_FID_LIST), "x8.0");
+    EXPECT_EQ(dialog.comboBox(IDC_VID_LIST)->curSel(), 2);
+    EXPECT_EQ(dialog.text(IDC_VID_LIST), "1.500V");
     EXPECT_EQ(Values(dialog), QStringList({"8.0", "9.0", "9.0", "1.500", "1.500", "1.500"}));
-    EXPECT_FALSE(dialog.isChecked(1121));
-    EXPECT_FALSE(dialog.isControlEnabled(1090));
-    EXPECT_TRUE(dialog.isControlEnabled(1089));
+    EXPECT_FALSE(dialog.isChecked(IDC_VOLTAGE_ENABLE));
+    EXPECT_FALSE(dialog.isControlEnabled(IDC_VID_LIST));
+    EXPECT_TRUE(dialog.isControlEnabled(IDC_FID_LIST));
     // Opening changes nothing.
     EXPECT_TRUE(main.recorder.sets.empty());
     EXPECT_EQ(main.Status(), Words(kK8Lo, kK8Hi));
@@ -90,15 +94,15 @@ TEST_F(MultiplierDialogTest, K7OpensWithCurrentCodes)
     CMultiplierDialog dialog(main);
     dialog.show();
 
-    EXPECT_EQ(Items(dialog, 1089).size(), 32);
-    EXPECT_EQ(Items(dialog, 1090).size(), 31);
-    EXPECT_EQ(dialog.text(1089), "x9.0");
-    EXPECT_EQ(dialog.comboBox(1089)->curSel(), 12);
-    EXPECT_EQ(dialog.text(1090), "1.400V");
-    EXPECT_EQ(dialog.comboBox(1090)->curSel(), 12);
-    EXPECT_EQ(Items(dialog, 1090)[15], "0.000V");
+    EXPECT_EQ(Items(dialog, IDC_FID_LIST).size(), 32);
+    EXPECT_EQ(Items(dialog, IDC_VID_LIST).size(), 31);
+    EXPECT_EQ(dialog.text(IDC_FID_LIST), "x9.0");
+    EXPECT_EQ(dialog.comboBox(IDC_FID_LIST)->curSel(), 12);
+    EXPECT_EQ(dialog.text(IDC_VID_LIST), "1.400V");
+    EXPECT_EQ(dialog.comboBox(IDC_VID_LIST)->curSel(), 12);
+    EXPECT_EQ(Items(dialog, IDC_VID_LIST)[15], "0.000V");
     EXPECT_EQ(Values(dialog), QStringList({"9.0", "9.0", "20.0", "1.400", "1.400", "1.550"}));
-    EXPECT_FALSE(dialog.isControlEnabled(1090));
+    EXPECT_FALSE(dialog.isControlEnabled(IDC_VID_LIST));
     EXPECT_TRUE(main.recorder.sets.empty());
     dialog.close();
 }
@@ -118,7 +122,7 @@ TEST_F(MultiplierDialogTest, EntriesMatchWhatTheEngineReadsBack)
         CMultiplierDialog dialog(main);
         dialog.show();
         SysInfo& engine = *main.engine();
-        const QStringList multipliers = Items(dialog, 1089);
+        const QStringList multipliers = Items(dialog, IDC_FID_LIST);
         for (int fid = 0; fid < multipliers.size(); ++fid) {
             SCOPED_TRACE(fid);
             engine.SetInteger(SI_FID_SET, fid);
@@ -127,7 +131,7 @@ TEST_F(MultiplierDialogTest, EntriesMatchWhatTheEngineReadsBack)
             EXPECT_EQ("x" + main.replay().String(SI_MULTIPLIER_CURRENT_TEXT),
                       multipliers[fid].toStdString());
         }
-        const QStringList voltages = Items(dialog, 1090);
+        const QStringList voltages = Items(dialog, IDC_VID_LIST);
         for (int vid = 0; vid < voltages.size(); ++vid) {
             SCOPED_TRACE(vid);
             if (std::string(c.name) == "K7" && vid == 15) continue;  // refused, no voltage
@@ -148,7 +152,7 @@ TEST_F(MultiplierDialogTest, K8MultiplierChoiceChangesAtOnce)
     QSignalSpy changed(&dialog, &CMultiplierDialog::changed);
     dialog.show();
 
-    Choose(dialog, 1089, 10);  // x9.0
+    Choose(dialog, IDC_FID_LIST, 10);  // x9.0
     EXPECT_EQ(main.recorder.sets, std::vector<SetCall>({{SI_FID_SET, 10}}));
     // Control held FID 8 and VID 2: the new FID with bit 16, stop-grant count 2000.
     EXPECT_EQ(main.Control(), Words(0x0001020A, 2000));
@@ -157,7 +161,7 @@ TEST_F(MultiplierDialogTest, K8MultiplierChoiceChangesAtOnce)
     EXPECT_EQ(changed.count(), 1);
 
     // The keyboard works the list too: Down opens it, Up and Enter choose FID 9.
-    ui::ComboBox* list = dialog.comboBox(1089);
+    ui::ComboBox* list = dialog.comboBox(IDC_FID_LIST);
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     ASSERT_TRUE(list->view()->isVisible());
@@ -165,7 +169,7 @@ TEST_F(MultiplierDialogTest, K8MultiplierChoiceChangesAtOnce)
     QTest::keyClick(list->view(), Qt::Key_Up);
     QTest::keyClick(list->view(), Qt::Key_Return);
     EXPECT_EQ(main.recorder.sets.back(), (SetCall{SI_FID_SET, 9}));
-    EXPECT_EQ(dialog.text(1091), "8.5");
+    EXPECT_EQ(dialog.text(IDC_FID_CURRENT), "8.5");
     EXPECT_EQ(main.replay().Integer(SI_FID_CURRENT), 9);
     EXPECT_EQ(changed.count(), 2);
     dialog.close();
@@ -179,15 +183,15 @@ TEST_F(MultiplierDialogTest, VoltageListIsLockedUntilTheBoxIsTicked)
     dialog.show();
 
     // Locked: the keyboard cannot reach the list.
-    QTest::keyClick(dialog.comboBox(1090), Qt::Key_Down);
-    EXPECT_EQ(dialog.comboBox(1090)->curSel(), 2);
+    QTest::keyClick(dialog.comboBox(IDC_VID_LIST), Qt::Key_Down);
+    EXPECT_EQ(dialog.comboBox(IDC_VID_LIST)->curSel(), 2);
     EXPECT_TRUE(main.recorder.sets.empty());
 
-    QTest::mouseClick(dialog.button(1121), Qt::LeftButton);
-    EXPECT_TRUE(dialog.isChecked(1121));
-    EXPECT_TRUE(dialog.isControlEnabled(1090));
+    QTest::mouseClick(dialog.button(IDC_VOLTAGE_ENABLE), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isChecked(IDC_VOLTAGE_ENABLE));
+    EXPECT_TRUE(dialog.isControlEnabled(IDC_VID_LIST));
 
-    Choose(dialog, 1090, 6);  // 1.400V
+    Choose(dialog, IDC_VID_LIST, 6);  // 1.400V
     EXPECT_EQ(main.recorder.sets, std::vector<SetCall>({{SI_VID_SET, 6}}));
     // The new VID in bits 12-8, bit 16, count 22; the FID bits stay 8.
     EXPECT_EQ(main.Control(), Words(0x00010608, 22));
@@ -195,19 +199,19 @@ TEST_F(MultiplierDialogTest, VoltageListIsLockedUntilTheBoxIsTicked)
     EXPECT_EQ(Values(dialog), QStringList({"8.0", "9.0", "9.0", "1.400", "1.500", "1.500"}));
     EXPECT_EQ(changed.count(), 1);
     // Showing the values keeps the box as the user left it.
-    EXPECT_TRUE(dialog.isChecked(1121));
+    EXPECT_TRUE(dialog.isChecked(IDC_VOLTAGE_ENABLE));
 
-    QTest::mouseClick(dialog.button(1121), Qt::LeftButton);
-    EXPECT_FALSE(dialog.isChecked(1121));
-    EXPECT_FALSE(dialog.isControlEnabled(1090));
+    QTest::mouseClick(dialog.button(IDC_VOLTAGE_ENABLE), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isChecked(IDC_VOLTAGE_ENABLE));
+    EXPECT_FALSE(dialog.isControlEnabled(IDC_VID_LIST));
     dialog.close();
 
     // Every opening starts locked again.
     CMultiplierDialog again(main);
     again.show();
-    EXPECT_FALSE(again.isChecked(1121));
-    EXPECT_FALSE(again.isControlEnabled(1090));
-    EXPECT_EQ(again.comboBox(1090)->curSel(), 6);
+    EXPECT_FALSE(again.isChecked(IDC_VOLTAGE_ENABLE));
+    EXPECT_FALSE(again.isControlEnabled(IDC_VID_LIST));
+    EXPECT_EQ(again.comboBox(IDC_VID_LIST)->curSel(), 6);
     again.close();
 }
 
@@ -217,21 +221,21 @@ TEST_F(MultiplierDialogTest, K7ChangesReachTheRegisters)
     CMultiplierDialog dialog(main);
     dialog.show();
 
-    Choose(dialog, 1089, 4);  // x5.0
+    Choose(dialog, IDC_FID_LIST, 4);  // x5.0
     EXPECT_EQ(main.Control(), Words(0x00010C04, 2000));
     EXPECT_EQ(Values(dialog), QStringList({"5.0", "9.0", "20.0", "1.400", "1.400", "1.550"}));
 
-    QTest::mouseClick(dialog.button(1121), Qt::LeftButton);
-    Choose(dialog, 1090, 13);  // 1.350V: bit 16 cleared, bit 17 starts it, count 100
+    QTest::mouseClick(dialog.button(IDC_VOLTAGE_ENABLE), Qt::LeftButton);
+    Choose(dialog, IDC_VID_LIST, 13);  // 1.350V: bit 16 cleared, bit 17 starts it, count 100
     EXPECT_EQ(main.Control(), Words(0x00020D04, 100));
     EXPECT_EQ(Values(dialog), QStringList({"5.0", "9.0", "20.0", "1.350", "1.400", "1.550"}));
 
     // VID 15 has no voltage: refused by the dialog, nothing changes.
-    Choose(dialog, 1090, 15);
+    Choose(dialog, IDC_VID_LIST, 15);
     EXPECT_EQ(main.recorder.sets.back(), (SetCall{SI_VID_SET, 13}));
     EXPECT_EQ(main.Control(), Words(0x00020D04, 100));
-    EXPECT_EQ(dialog.comboBox(1090)->curSel(), 13);
-    EXPECT_EQ(dialog.text(1094), "1.350");
+    EXPECT_EQ(dialog.comboBox(IDC_VID_LIST)->curSel(), 13);
+    EXPECT_EQ(dialog.text(IDC_VID_CURRENT), "1.350");
     dialog.close();
 }
 
@@ -240,14 +244,14 @@ TEST_F(MultiplierDialogTest, OtherProcessorsGetEmptyLists)
     RecordingContext main(IntelDump());
     CMultiplierDialog dialog(main);
     dialog.show();
-    EXPECT_EQ(dialog.comboBox(1089)->count(), 0);
-    EXPECT_EQ(dialog.comboBox(1090)->count(), 0);
+    EXPECT_EQ(dialog.comboBox(IDC_FID_LIST)->count(), 0);
+    EXPECT_EQ(dialog.comboBox(IDC_VID_LIST)->count(), 0);
     EXPECT_EQ(Values(dialog), QStringList({"", "", "", "", "", ""}));
 
     // Nothing to choose, nothing to write.
     QTemporaryDir desktop;
     dialog.setDesktopFolder(desktop.path());
-    QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+    QTest::mouseClick(dialog.button(IDC_CREATE_SHORTCUT), Qt::LeftButton);
     ASSERT_EQ(ui::shownMessages().size(), 1u);
     EXPECT_EQ(ui::shownMessages()[0].text, "Create Shortcut Failure!!\r\nno multiplier is chosen");
     EXPECT_TRUE(QDir(desktop.path()).isEmpty());
@@ -257,21 +261,21 @@ TEST_F(MultiplierDialogTest, OtherProcessorsGetEmptyLists)
 
 TEST_F(MultiplierDialogTest, HelpTextInTheProgramsLanguage)
 {
-    for (int language : {2, 1}) {
-        SCOPED_TRACE(language);
+    for (Language language : {Language::English, Language::Japanese}) {
+        SCOPED_TRACE(static_cast<int>(language));
         ui::clearShownMessages();
         FakeProgramContext main(K8Dump(kK8Lo, kK8Hi));
         main.setLanguage(language);
         CMultiplierDialog dialog(main);
         dialog.show();
-        QTest::mouseClick(dialog.button(1123), Qt::LeftButton);
+        QTest::mouseClick(dialog.button(IDC_MULTIPLIER_HELP), Qt::LeftButton);
         ASSERT_EQ(ui::shownMessages().size(), 1u);
         const ui::Message& m = ui::shownMessages()[0];
         EXPECT_EQ(m.caption, AppName());
         EXPECT_EQ(m.buttons, ui::MessageButtons::Ok);
         EXPECT_EQ(m.text.count("\r\n"), 21);
         EXPECT_TRUE(m.text.contains("/Fxx or -Fxx"));
-        EXPECT_EQ(m.text.contains(" /E or -E = Exit\r\n"), language == 2);
+        EXPECT_EQ(m.text.contains(" /E or -E = Exit\r\n"), language == Language::English);
         dialog.close();
     }
 }
@@ -300,10 +304,10 @@ TEST_F(MultiplierDialogTest, ShortcutWithVoltage)
     dialog.setProgramFile("/opt/kestrix/Kestrix");
     dialog.show();
 
-    Choose(dialog, 1089, 10);                                // x9.0
-    QTest::mouseClick(dialog.button(1121), Qt::LeftButton);  // voltage item 2 stays
+    Choose(dialog, IDC_FID_LIST, 10);                                // x9.0
+    QTest::mouseClick(dialog.button(IDC_VOLTAGE_ENABLE), Qt::LeftButton);  // voltage item 2 stays
     EXPECT_EQ(dialog.shortcutName(), "x9.0 1.500V");
-    QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+    QTest::mouseClick(dialog.button(IDC_CREATE_SHORTCUT), Qt::LeftButton);
 
     const QString path = desktop.filePath("x9.0 1.500V.desktop");
     ASSERT_TRUE(QFileInfo::exists(path));
@@ -332,7 +336,7 @@ TEST_F(MultiplierDialogTest, ShortcutWithoutVoltage)
     dialog.setProgramFile("/opt/kestrix/Kestrix");
     dialog.show();
 
-    QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+    QTest::mouseClick(dialog.button(IDC_CREATE_SHORTCUT), Qt::LeftButton);
     const QString path = desktop.filePath("x9.0.desktop");
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_NE(ReadAll(path).find("\nExec=/opt/kestrix/Kestrix /F10 /P1 /E\n"), std::string::npos);
@@ -363,13 +367,13 @@ TEST_F(MultiplierDialogTest, ShortcutNamesTheSelectedProcessor)
         ui::clearShownMessages();
         QTemporaryDir desktop;
         FakeProgramContext main(K7Dump(kK7Lo, kK7Hi));
-        main.setDisplayText(1462, c.listEntry);
+        main.setDisplayText(IDC_CPU_LIST, c.listEntry);
         CMultiplierDialog dialog(main);
         if (c.setIndex >= 0) dialog.setCpuIndex(c.setIndex);
         dialog.setDesktopFolder(desktop.path());
         dialog.setProgramFile("/usr/bin/Kestrix");
         dialog.show();
-        QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+        QTest::mouseClick(dialog.button(IDC_CREATE_SHORTCUT), Qt::LeftButton);
         ASSERT_EQ(ui::shownMessages().size(), 1u);
         EXPECT_EQ(ui::shownMessages()[0].text, QString("Create Shurtchut!!\r\n") + c.arguments);
         EXPECT_NE(ReadAll(desktop.filePath("x9.0.desktop"))
@@ -389,7 +393,7 @@ TEST_F(MultiplierDialogTest, ShortcutProgramPathIsEscaped)
     for (const char* program : {"/opt/My Tools/Kestrix", "/opt/100%/Kestrix"}) {
         SCOPED_TRACE(program);
         dialog.setProgramFile(program);
-        QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+        QTest::mouseClick(dialog.button(IDC_CREATE_SHORTCUT), Qt::LeftButton);
         const std::string exec = std::string(program) == "/opt/100%/Kestrix"
                                      ? "\nExec=/opt/100%%/Kestrix /F10 /P1 /E\n"
                                      : "\nExec=\"/opt/My Tools/Kestrix\" /F10 /P1 /E\n";
@@ -408,7 +412,7 @@ TEST_F(MultiplierDialogTest, ShortcutRefusedWhenThePathCannotBeExpressed)
     dialog.setDesktopFolder(desktop.path());
     dialog.setProgramFile("/opt/My Tools/100% Kestrix");
     dialog.show();
-    QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+    QTest::mouseClick(dialog.button(IDC_CREATE_SHORTCUT), Qt::LeftButton);
     EXPECT_TRUE(QDir(desktop.path()).isEmpty());
     ASSERT_EQ(ui::shownMessages().size(), 1u);
     const QString text = ui::shownMessages()[0].text;
@@ -425,7 +429,7 @@ TEST_F(MultiplierDialogTest, ShortcutDefaultsToTheRunningProgram)
     CMultiplierDialog dialog(main);
     dialog.setDesktopFolder(desktop.path());
     dialog.show();
-    QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+    QTest::mouseClick(dialog.button(IDC_CREATE_SHORTCUT), Qt::LeftButton);
     const std::string program = QCoreApplication::applicationFilePath().toStdString();
     if (program.find_first_of(" \t\"'\\$`%<>~|&;*?#()") != std::string::npos) {
         GTEST_SKIP() << "the test binary's path needs quoting: " << program;
@@ -461,7 +465,7 @@ TEST_F(MultiplierDialogTest, ShortcutFailsOnAFolderThatCannotBeWritten)
         dialog.setDesktopFolder(c.folder);
         dialog.setProgramFile("/usr/bin/Kestrix");
         dialog.show();
-        QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+        QTest::mouseClick(dialog.button(IDC_CREATE_SHORTCUT), Qt::LeftButton);
         ASSERT_EQ(ui::shownMessages().size(), 1u);
         EXPECT_EQ(ui::shownMessages()[0].text, "Create Shortcut Failure!!\r\n" + c.reason);
         EXPECT_EQ(ui::shownMessages()[0].buttons, ui::MessageButtons::Ok);
@@ -488,7 +492,7 @@ TEST_F(MultiplierDialogTest, ShortcutGoesToTheXdgDesktopFolder)
     CMultiplierDialog dialog(main);
     dialog.setProgramFile("/usr/bin/Kestrix");
     dialog.show();
-    QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+    QTest::mouseClick(dialog.button(IDC_CREATE_SHORTCUT), Qt::LeftButton);
     dialog.close();
 
     qputenv("HOME", oldHome);
@@ -511,7 +515,7 @@ TEST_F(MultiplierDialogTest, ShortcutCarriesTheReplayedDump)
     dialog.show();
     EXPECT_EQ(dialog.shortcutArguments(),
               QStringList({"--cpu-dump", "/srv/dumps/mobile athlon 64.txt", "/F10", "/P1", "/E"}));
-    QTest::mouseClick(dialog.button(1118), Qt::LeftButton);
+    QTest::mouseClick(dialog.button(IDC_CREATE_SHORTCUT), Qt::LeftButton);
     EXPECT_NE(ReadAll(desktop.filePath("x9.0.desktop"))
                   .find("\nExec=/usr/bin/Kestrix --cpu-dump \"/srv/dumps/mobile athlon 64.txt\" "
                         "/F10 /P1 /E\n"),

@@ -96,13 +96,13 @@ TEST(MultiplierHelp, EnglishText)
                              " /Fxx or -Fxx = Change Multiplier (xx = FID)\r\n"
                              " /Vxx or -Vxx = Change Voltage (xx = VID)\r\n";
     EXPECT_EQ(QString(kRule).size(), 63);
-    EXPECT_EQ(MultiplierHelpText(2), expected);
+    EXPECT_EQ(MultiplierHelpText(Language::English), expected);
 }
 
 TEST(MultiplierHelp, JapaneseTextHasTheSameShape)
 {
-    const QString english = MultiplierHelpText(2);
-    const QString japanese = MultiplierHelpText(1);
+    const QString english = MultiplierHelpText(Language::English);
+    const QString japanese = MultiplierHelpText(Language::Japanese);
     EXPECT_NE(japanese, english);
     ASSERT_TRUE(japanese.endsWith("\r\n"));
     const QStringList jp = japanese.chopped(2).split("\r\n");
@@ -120,8 +120,8 @@ TEST(MultiplierHelp, JapaneseTextHasTheSameShape)
         }
     }
     // Any language other than Japanese reads English.
-    EXPECT_EQ(MultiplierHelpText(0), english);
-    EXPECT_EQ(MultiplierHelpText(3), english);
+    EXPECT_EQ(MultiplierHelpText(static_cast<Language>(0)), english);
+    EXPECT_EQ(MultiplierHelpText(static_cast<Language>(3)), english);
 }
 
 }  // namespace

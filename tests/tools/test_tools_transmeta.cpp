@@ -13,6 +13,7 @@
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 #include "tools/transmeta_dialog.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -68,15 +69,15 @@ private:
     int reads_ = 0;
 };
 
-constexpr int kClock = 1107;
-constexpr int kNominal = 1108;
-constexpr int kVoltage = 1112;
-constexpr int kPerformance = 1113;
-constexpr int kGateDelay = 1114;
-constexpr int kSoftware = 1111;
-constexpr int kHardware = 1110;
-constexpr int kName = 1109;
-constexpr int kRefresh = 1115;
+constexpr int kClock = IDC_TM_CLOCK;
+constexpr int kNominal = IDC_TM_NOMINAL_CLOCK;
+constexpr int kVoltage = IDC_TM_VOLTAGE;
+constexpr int kPerformance = IDC_TM_PERFORMANCE;
+constexpr int kGateDelay = IDC_TM_GATE_DELAY;
+constexpr int kSoftware = IDC_TM_SOFTWARE_VERSION;
+constexpr int kHardware = IDC_TM_HARDWARE_VERSION;
+constexpr int kName = IDC_TM_NAME_STRING;
+constexpr int kRefresh = IDC_TM_REFRESH;
 
 void ClickRefresh(CTransmetaDialog& dlg)
 {

@@ -4,6 +4,7 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
+#include "resources/resource_ids.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -39,97 +40,97 @@ struct Expected {
 // The main window's layout as the window is described, typed here on its own.
 // clang-format off
 const Expected kExpected[] = {
-    {  -1, Label, "CPU Name",          5,   8,  47,  8, Right,  Normal},
-    {1401, Value, "Edit",             54,   6, 126, 13, Centre, Normal},
-    {1083, Value, "Edit",            181,   6,  38, 13, Centre, Normal},
-    {  -1, Label, "um",              221,   8,  10,  8, Left,   Normal},
-    {1462, Combo, "",                232,   6,  36, 84, None,   Normal},
-    {  -1, Label, "Code Name",         5,  22,  47,  8, Right,  Normal},
-    {1428, Value, "Edit",             54,  20,  84, 12, Centre, Normal},
-    {  -1, Label, "Platform",        143,  22,  36,  8, Right,  Normal},
-    {1426, Value, "Edit",            181,  20,  86, 12, Centre, Normal},
-    {  -1, Label, "Vendor String",     0,  35,  52,  8, Right,  Normal},
-    {1414, Value, "Edit",             54,  33,  84, 12, Centre, Normal},
-    {  -1, Label, "CPU Type",        143,  35,  36,  8, Right,  Normal},
-    {1475, Value, "Edit",            181,  33,  86, 12, Centre, Normal},
-    {  -1, Label, "Name String",       5,  48,  47,  8, Right,  Normal},
-    {1402, Value, "Edit",             54,  46, 213, 12, Centre, Normal},
-    {  -1, Label, "Brand",            27,  61,  25,  8, Right,  Normal},
-    {1412, Value, "Edit",             54,  59,  18, 12, Centre, Normal},
-    {  -1, Label, "APIC",             80,  61,  20,  8, Right,  Normal},
-    {1413, Value, "Edit",            104,  59,  18, 12, Centre, Normal},
-    {  -1, Label, "Number",          127,  61,  31,  8, Right,  Normal},
-    {1444, Value, "Edit",            163,  59,  18, 12, Centre, Normal},
-    {  -1, Label, "Hyper-Threading", 182,  61,  65,  8, Right,  Normal},
-    {1461, Value, "Edit",            249,  59,  18, 12, Centre, Normal},
-    {  -1, Rule,  "",                  6,  73, 262,  1, None,   Normal},
-    {  -1, Label, "Family",            6,  80,  41,  8, Right,  Normal},
-    {  -1, Label, "Generation",        7,  91,  40,  8, Right,  Normal},
-    {  -1, Label, "Model",            68,  85,  25,  8, Right,  Normal},
-    {  -1, Label, "Stepping",        115,  85,  33,  8, Right,  Normal},
-    {  -1, Label, "FamilyEx",        170,  80,  33,  8, Right,  Normal},
-    {1415, Value, "Edit",             50,  77,  17, 12, Centre, Normal},
-    {1419, Value, "Edit",             96,  77,  17, 12, Centre, Normal},
-    {1421, Value, "Edit",            150,  77,  17, 12, Centre, Normal},
-    {1423, Value, "Edit",            206,  77,  17, 12, Centre, Normal},
-    {  -1, Label, "(Standard)",      225,  78,  43,  8, Left,   Normal},
-    {1416, Value, "Edit",             50,  90,  17, 12, Centre, Normal},
-    {1420, Value, "Edit",             96,  90,  17, 12, Centre, Normal},
-    {1422, Value, "Edit",            150,  90,  17, 12, Centre, Normal},
-    {1424, Value, "Edit",            206,  90,  17, 12, Centre, Hidden | Disabled},
-    {  -1, Label, "(Extended)",      225,  92,  43,  8, Left,   Normal},
-    {  -1, Group, "",                  6, 100, 156, 87, None,   Normal},
-    {  -1, Group, "",                166, 100, 102, 87, None,   Normal},
-    {  -1, Label, "Current",          70, 109,  33,  8, Centre, Normal},
-    {  -1, Label, "Original",        105, 109,  33,  8, Centre, Normal},
-    {1425, Label, "Memory",          169, 109,  43,  8, Right,  Normal},
-    {1456, Value, "Edit",            213, 107,  26, 12, Right,  Normal},
-    {  -1, Label, "MB",              241, 109,  21,  8, Left,   Normal},
-    {  -1, Label, "Internal Clock",    7, 122,  61,  8, Right,  Normal},
-    {1403, Value, "Edit",             70, 120,  34, 12, Right,  Normal},
-    {1400, Value, "Edit",            105, 120,  34, 12, Right,  Normal},
-    {  -1, Label, "MHz",             140, 122,  19,  8, Left,   Normal},
-    {1417, Label, "L1 I-Cache",      167, 122,  45,  8, Right,  Normal},
-    {1418, Value, "Edit",            213, 120,  26, 12, Right,  Normal},
-    {1439, Label, "KuOps",           241, 122,  21,  8, Left,   Normal},
-    {  -1, Label, "System Clock",      7, 135,  61,  8, Right,  Normal},
-    {1405, Value, "Edit",             70, 133,  34, 12, Right,  Normal},
-    {1404, Value, "Edit",            105, 133,  34, 12, Right,  Normal},
-    {  -1, Label, "MHz",             140, 135,  19,  8, Left,   Normal},
-    {  -1, Label, "L1 D-Cache",      167, 135,  45,  8, Right,  Normal},
-    {1429, Value, "Edit",            213, 133,  26, 12, Right,  Normal},
-    {  -1, Label, "KB",              241, 135,  21,  8, Left,   Normal},
-    {  -1, Label, "System Bus",        7, 148,  61,  8, Right,  Normal},
-    {1407, Value, "Edit",             70, 146,  34, 12, Right,  Normal},
-    {1406, Value, "Edit",            105, 146,  34, 12, Right,  Normal},
-    {  -1, Label, "MHz",             140, 148,  19,  8, Left,   Normal},
-    {  -1, Label, "L2 Cache",        167, 148,  45,  8, Right,  Normal},
-    {1430, Value, "Edit",            213, 146,  26, 12, Right,  Normal},
-    {  -1, Label, "KB",              241, 148,  21,  8, Left,   Normal},
-    {  -1, Label, "Multiplier",        7, 161,  61,  8, Right,  Normal},
-    {1409, Value, "Edit",             70, 159,  34, 12, Right,  Normal},
-    {1408, Value, "Edit",            105, 159,  34, 12, Right,  Normal},
-    {1432, Value, "Edit",            178, 159,  26, 12, Centre, Normal},
-    {1433, Value, "Edit",            205, 159,  34, 12, Right,  Normal},
-    {  -1, Label, "MHz",             241, 161,  21,  8, Left,   Normal},
-    {  -1, Label, "Over Clock",        7, 174,  61,  8, Right,  Normal},
-    {1411, Value, "Edit",             70, 172,  34, 12, Right,  Normal},
-    {  -1, Label, "%",               106, 174,   8,  8, Left,   Normal},
-    {1410, Value, "Edit",            114, 172,  25, 12, Centre, Normal},
-    {  -1, Label, "L3 Cache",        167, 174,  45,  8, Right,  Normal},
-    {1431, Value, "Edit",            213, 172,  26, 12, Right,  Normal},
-    {  -1, Label, "KB",              241, 174,  21,  8, Left,   Normal},
-    {1464, Label, "MMX",              12, 191,  17,  8, Left,   Disabled},
-    {1465, Label, "SSE",              33, 191,  15,  8, Left,   Disabled},
-    {1466, Label, "SSE2",             52, 191,  19,  8, Left,   Disabled},
-    {1474, Label, "SSE3",             75, 191,  19,  8, Left,   Disabled},
-    {1469, Label, "MMX+",             98, 191,  21,  8, Left,   Disabled},
-    {1467, Label, "3DNow!",          123, 191,  26,  8, Left,   Disabled},
-    {1468, Label, "3DNow!+",         153, 191,  34,  8, Left,   Disabled},
-    {1470, Label, "HTT",             189, 191,  18,  8, Left,   Disabled},
-    {1472, Label, "IA-64",           209, 191,  23,  8, Left,   Disabled},
-    {1471, Label, "AMD64",           235, 191,  26,  8, Left,   Disabled},
-    {1070, Value, "Windows",           6, 202, 262, 14, Centre, Normal},
+    {-1,                        Label, "CPU Name",          5,   8,  47,  8, Right,  Normal},
+    {IDC_CPU_NAME,              Value, "Edit",             54,   6, 126, 13, Centre, Normal},
+    {IDC_PROCESS_RULE,          Value, "Edit",            181,   6,  38, 13, Centre, Normal},
+    {-1,                        Label, "um",              221,   8,  10,  8, Left,   Normal},
+    {IDC_CPU_LIST,              Combo, "",                232,   6,  36, 84, None,   Normal},
+    {-1,                        Label, "Code Name",         5,  22,  47,  8, Right,  Normal},
+    {IDC_CODE_NAME,             Value, "Edit",             54,  20,  84, 12, Centre, Normal},
+    {-1,                        Label, "Platform",        143,  22,  36,  8, Right,  Normal},
+    {IDC_PLATFORM,              Value, "Edit",            181,  20,  86, 12, Centre, Normal},
+    {-1,                        Label, "Vendor String",     0,  35,  52,  8, Right,  Normal},
+    {IDC_VENDOR_STRING,         Value, "Edit",             54,  33,  84, 12, Centre, Normal},
+    {-1,                        Label, "CPU Type",        143,  35,  36,  8, Right,  Normal},
+    {IDC_CPU_TYPE,              Value, "Edit",            181,  33,  86, 12, Centre, Normal},
+    {-1,                        Label, "Name String",       5,  48,  47,  8, Right,  Normal},
+    {IDC_NAME_STRING,           Value, "Edit",             54,  46, 213, 12, Centre, Normal},
+    {-1,                        Label, "Brand",            27,  61,  25,  8, Right,  Normal},
+    {IDC_BRAND_ID,              Value, "Edit",             54,  59,  18, 12, Centre, Normal},
+    {-1,                        Label, "APIC",             80,  61,  20,  8, Right,  Normal},
+    {IDC_APIC_ID,               Value, "Edit",            104,  59,  18, 12, Centre, Normal},
+    {-1,                        Label, "Number",          127,  61,  31,  8, Right,  Normal},
+    {IDC_CPU_COUNT,             Value, "Edit",            163,  59,  18, 12, Centre, Normal},
+    {-1,                        Label, "Hyper-Threading", 182,  61,  65,  8, Right,  Normal},
+    {IDC_LOGICAL_COUNT,         Value, "Edit",            249,  59,  18, 12, Centre, Normal},
+    {-1,                        Rule,  "",                  6,  73, 262,  1, None,   Normal},
+    {-1,                        Label, "Family",            6,  80,  41,  8, Right,  Normal},
+    {-1,                        Label, "Generation",        7,  91,  40,  8, Right,  Normal},
+    {-1,                        Label, "Model",            68,  85,  25,  8, Right,  Normal},
+    {-1,                        Label, "Stepping",        115,  85,  33,  8, Right,  Normal},
+    {-1,                        Label, "FamilyEx",        170,  80,  33,  8, Right,  Normal},
+    {IDC_FAMILY,                Value, "Edit",             50,  77,  17, 12, Centre, Normal},
+    {IDC_MODEL,                 Value, "Edit",             96,  77,  17, 12, Centre, Normal},
+    {IDC_STEPPING,              Value, "Edit",            150,  77,  17, 12, Centre, Normal},
+    {IDC_FAMILY_EX,             Value, "Edit",            206,  77,  17, 12, Centre, Normal},
+    {-1,                        Label, "(Standard)",      225,  78,  43,  8, Left,   Normal},
+    {IDC_EXT_FAMILY,            Value, "Edit",             50,  90,  17, 12, Centre, Normal},
+    {IDC_EXT_MODEL,             Value, "Edit",             96,  90,  17, 12, Centre, Normal},
+    {IDC_EXT_STEPPING,          Value, "Edit",            150,  90,  17, 12, Centre, Normal},
+    {IDC_EXT_FAMILY_EX,         Value, "Edit",            206,  90,  17, 12, Centre, Hidden | Disabled},
+    {-1,                        Label, "(Extended)",      225,  92,  43,  8, Left,   Normal},
+    {-1,                        Group, "",                  6, 100, 156, 87, None,   Normal},
+    {-1,                        Group, "",                166, 100, 102, 87, None,   Normal},
+    {-1,                        Label, "Current",          70, 109,  33,  8, Centre, Normal},
+    {-1,                        Label, "Original",        105, 109,  33,  8, Centre, Normal},
+    {IDC_MEMORY_LABEL,          Label, "Memory",          169, 109,  43,  8, Right,  Normal},
+    {IDC_MEMORY,                Value, "Edit",            213, 107,  26, 12, Right,  Normal},
+    {-1,                        Label, "MB",              241, 109,  21,  8, Left,   Normal},
+    {-1,                        Label, "Internal Clock",    7, 122,  61,  8, Right,  Normal},
+    {IDC_CLOCK,                 Value, "Edit",             70, 120,  34, 12, Right,  Normal},
+    {IDC_ORIGINAL_CLOCK,        Value, "Edit",            105, 120,  34, 12, Right,  Normal},
+    {-1,                        Label, "MHz",             140, 122,  19,  8, Left,   Normal},
+    {IDC_L1_LABEL,              Label, "L1 I-Cache",      167, 122,  45,  8, Right,  Normal},
+    {IDC_L1_SIZE,               Value, "Edit",            213, 120,  26, 12, Right,  Normal},
+    {IDC_L1_UNIT,               Label, "KuOps",           241, 122,  21,  8, Left,   Normal},
+    {-1,                        Label, "System Clock",      7, 135,  61,  8, Right,  Normal},
+    {IDC_SYSTEM_CLOCK,          Value, "Edit",             70, 133,  34, 12, Right,  Normal},
+    {IDC_ORIGINAL_SYSTEM_CLOCK, Value, "Edit",            105, 133,  34, 12, Right,  Normal},
+    {-1,                        Label, "MHz",             140, 135,  19,  8, Left,   Normal},
+    {-1,                        Label, "L1 D-Cache",      167, 135,  45,  8, Right,  Normal},
+    {IDC_L1_DATA_CACHE,         Value, "Edit",            213, 133,  26, 12, Right,  Normal},
+    {-1,                        Label, "KB",              241, 135,  21,  8, Left,   Normal},
+    {-1,                        Label, "System Bus",        7, 148,  61,  8, Right,  Normal},
+    {IDC_SYSTEM_BUS,            Value, "Edit",             70, 146,  34, 12, Right,  Normal},
+    {IDC_ORIGINAL_SYSTEM_BUS,   Value, "Edit",            105, 146,  34, 12, Right,  Normal},
+    {-1,                        Label, "MHz",             140, 148,  19,  8, Left,   Normal},
+    {-1,                        Label, "L2 Cache",        167, 148,  45,  8, Right,  Normal},
+    {IDC_L2_CACHE,              Value, "Edit",            213, 146,  26, 12, Right,  Normal},
+    {-1,                        Label, "KB",              241, 148,  21,  8, Left,   Normal},
+    {-1,                        Label, "Multiplier",        7, 161,  61,  8, Right,  Normal},
+    {IDC_MULTIPLIER,            Value, "Edit",             70, 159,  34, 12, Right,  Normal},
+    {IDC_ORIGINAL_MULTIPLIER,   Value, "Edit",            105, 159,  34, 12, Right,  Normal},
+    {IDC_L2_SPEED,              Value, "Edit",            178, 159,  26, 12, Centre, Normal},
+    {IDC_L2_CLOCK,              Value, "Edit",            205, 159,  34, 12, Right,  Normal},
+    {-1,                        Label, "MHz",             241, 161,  21,  8, Left,   Normal},
+    {-1,                        Label, "Over Clock",        7, 174,  61,  8, Right,  Normal},
+    {IDC_OVER_CLOCK,            Value, "Edit",             70, 172,  34, 12, Right,  Normal},
+    {-1,                        Label, "%",               106, 174,   8,  8, Left,   Normal},
+    {IDC_DATA_RATE,             Value, "Edit",            114, 172,  25, 12, Centre, Normal},
+    {-1,                        Label, "L3 Cache",        167, 174,  45,  8, Right,  Normal},
+    {IDC_L3_CACHE,              Value, "Edit",            213, 172,  26, 12, Right,  Normal},
+    {-1,                        Label, "KB",              241, 174,  21,  8, Left,   Normal},
+    {IDC_FEATURE_MMX,           Label, "MMX",              12, 191,  17,  8, Left,   Disabled},
+    {IDC_FEATURE_SSE,           Label, "SSE",              33, 191,  15,  8, Left,   Disabled},
+    {IDC_FEATURE_SSE2,          Label, "SSE2",             52, 191,  19,  8, Left,   Disabled},
+    {IDC_FEATURE_SSE3,          Label, "SSE3",             75, 191,  19,  8, Left,   Disabled},
+    {IDC_FEATURE_MMX_EXT,       Label, "MMX+",             98, 191,  21,  8, Left,   Disabled},
+    {IDC_FEATURE_3DNOW,         Label, "3DNow!",          123, 191,  26,  8, Left,   Disabled},
+    {IDC_FEATURE_3DNOW_EXT,     Label, "3DNow!+",         153, 191,  34,  8, Left,   Disabled},
+    {IDC_FEATURE_HTT,           Label, "HTT",             189, 191,  18,  8, Left,   Disabled},
+    {IDC_FEATURE_IA64,          Label, "IA-64",           209, 191,  23,  8, Left,   Disabled},
+    {IDC_FEATURE_AMD64,         Label, "AMD64",           235, 191,  26,  8, Left,   Disabled},
+    {IDC_OS,                    Value, "Windows",           6, 202, 262, 14, Centre, Normal},
 };
 // clang-format on
 
@@ -277,31 +278,31 @@ TEST_F(MainTemplate, WindowIsAboutFourHundredEightyByThreeHundredNinetyAndFixed)
 
 TEST_F(MainTemplate, ControlsAreReachedByNumberWithTheirTypes)
 {
-    EXPECT_NE(dialog.label(1401), nullptr);
-    EXPECT_NE(dialog.comboBox(1462), nullptr);
-    EXPECT_EQ(dialog.comboBox(1401), nullptr);  // a value box is no list
-    EXPECT_EQ(dialog.label(1462), nullptr);
+    EXPECT_NE(dialog.label(IDC_CPU_NAME), nullptr);
+    EXPECT_NE(dialog.comboBox(IDC_CPU_LIST), nullptr);
+    EXPECT_EQ(dialog.comboBox(IDC_CPU_NAME), nullptr);  // a value box is no list
+    EXPECT_EQ(dialog.label(IDC_CPU_LIST), nullptr);
     EXPECT_EQ(dialog.control(9999), nullptr);
     EXPECT_EQ(dialog.control(-1), nullptr);
 
-    EXPECT_TRUE(dialog.setText(1401, "Pentium 4"));
-    EXPECT_EQ(dialog.text(1401), "Pentium 4");
+    EXPECT_TRUE(dialog.setText(IDC_CPU_NAME, "Pentium 4"));
+    EXPECT_EQ(dialog.text(IDC_CPU_NAME), "Pentium 4");
     EXPECT_FALSE(dialog.setText(9999, "x"));
     EXPECT_EQ(dialog.text(9999), "");
 
-    EXPECT_FALSE(dialog.isControlEnabled(1464));
-    EXPECT_TRUE(dialog.enableControl(1464, true));
-    EXPECT_TRUE(dialog.isControlEnabled(1464));
-    EXPECT_FALSE(dialog.isControlVisible(1424));
-    EXPECT_TRUE(dialog.showControl(1424, true));
-    EXPECT_TRUE(dialog.isControlVisible(1424));
-    EXPECT_TRUE(dialog.showControl(1401, false));
-    EXPECT_FALSE(dialog.isControlVisible(1401));
+    EXPECT_FALSE(dialog.isControlEnabled(IDC_FEATURE_MMX));
+    EXPECT_TRUE(dialog.enableControl(IDC_FEATURE_MMX, true));
+    EXPECT_TRUE(dialog.isControlEnabled(IDC_FEATURE_MMX));
+    EXPECT_FALSE(dialog.isControlVisible(IDC_EXT_FAMILY_EX));
+    EXPECT_TRUE(dialog.showControl(IDC_EXT_FAMILY_EX, true));
+    EXPECT_TRUE(dialog.isControlVisible(IDC_EXT_FAMILY_EX));
+    EXPECT_TRUE(dialog.showControl(IDC_CPU_NAME, false));
+    EXPECT_FALSE(dialog.isControlVisible(IDC_CPU_NAME));
 }
 
 TEST_F(MainTemplate, SortedProcessorListKeepsPaddedNumbersInOrder)
 {
-    ui::ComboBox* list = dialog.comboBox(1462);
+    ui::ComboBox* list = dialog.comboBox(IDC_CPU_LIST);
     ASSERT_NE(list, nullptr);
     // Added in an order that a list without sorting would keep.
     for (int k : {10, 3, 1, 9, 2}) list->addString(QString::asprintf("CPU%2d", k));
@@ -309,7 +310,7 @@ TEST_F(MainTemplate, SortedProcessorListKeepsPaddedNumbersInOrder)
     ASSERT_EQ(list->count(), expected.size());
     for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(list->lbText(i), expected[i]);
     EXPECT_TRUE(list->setCurSel(4));
-    EXPECT_EQ(dialog.text(1462), "CPU10");
+    EXPECT_EQ(dialog.text(IDC_CPU_LIST), "CPU10");
     list->resetContent();
     EXPECT_EQ(list->count(), 0);
     EXPECT_EQ(list->curSel(), -1);
@@ -319,16 +320,16 @@ TEST_F(MainTemplate, DataExchangeMovesTextsBothWays)
 {
     QString name = "Athlon 64";
     QString windows = "Linux 6.1";
-    dialog.bindText(1401, &name);
-    dialog.bindText(1070, &windows);
+    dialog.bindText(IDC_CPU_NAME, &name);
+    dialog.bindText(IDC_OS, &windows);
 
     dialog.updateData(false);
-    EXPECT_EQ(dialog.text(1401), "Athlon 64");
-    EXPECT_EQ(dialog.text(1070), "Linux 6.1");
-    EXPECT_EQ(dialog.text(1402), "Edit");  // not bound, untouched
+    EXPECT_EQ(dialog.text(IDC_CPU_NAME), "Athlon 64");
+    EXPECT_EQ(dialog.text(IDC_OS), "Linux 6.1");
+    EXPECT_EQ(dialog.text(IDC_NAME_STRING), "Edit");  // not bound, untouched
 
-    dialog.setText(1401, "Opteron");
-    dialog.setText(1070, "");
+    dialog.setText(IDC_CPU_NAME, "Opteron");
+    dialog.setText(IDC_OS, "");
     dialog.updateData(true);
     EXPECT_EQ(name, "Opteron");
     EXPECT_EQ(windows, "");
@@ -416,8 +417,8 @@ TEST_F(MainTemplate, DisabledTextsStandOutLessThanEnabledOnesUnderEveryColourSet
         {"plain window, blue text", QColor(), QColor(0, 0, 255)},
         {"white picture, system text", QColor(255, 255, 255), QColor()},
     };
-    QLabel* enabled = dialog.label(1464);   // "MMX"
-    QLabel* disabled = dialog.label(1465);  // "SSE"
+    QLabel* enabled = dialog.label(IDC_FEATURE_MMX);   // "MMX"
+    QLabel* disabled = dialog.label(IDC_FEATURE_SSE);  // "SSE"
     ASSERT_NE(enabled, nullptr);
     ASSERT_NE(disabled, nullptr);
     dialog.show();

@@ -3,6 +3,7 @@
 #include "resources/accelerators_145.h"
 #include "resources/dialog_102.h"
 #include "resources/menu_140.h"
+#include "resources/resource_ids.h"
 #include "ui/accelerators.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
@@ -33,10 +34,20 @@ const std::vector<std::vector<QString>> kItems{
     {"Japanese (&J)", "English (&E)"},
 };
 
-const int kAllCommands[] = {32781, 32793, 32792, 32771, 32783, 32772, 32795, 32799, 32785,
-                            32786, 32800, 32802, 32789, 32788, 32796, 32801, 32791, 32803,
-                            32787, 32777, 32776, 32784, 32790, 32780, 32774, 32775};
-const int kGrayedAtStart[] = {32802, 32788, 32796, 32801};
+// clang-format off
+const int kAllCommands[] = {
+    ID_FILE_CUSTOMIZE, ID_FILE_SAVE_TEXT, ID_FILE_SAVE_IMAGE, ID_FILE_EXIT,
+    ID_EDIT_REFRESH, ID_EDIT_COPY, ID_EDIT_PREVIEW, ID_EDIT_QUICK_SAVE_IMAGE,
+    ID_FUNCTION_FEATURE_FLAGS, ID_FUNCTION_CPUID, ID_FUNCTION_BIOS, ID_FUNCTION_REAL_TIME_CLOCK,
+    ID_FUNCTION_PERFORMANCE_FREQUENCY, ID_FUNCTION_AMD_MULTIPLIER, ID_FUNCTION_TRANSMETA,
+    ID_FUNCTION_SERIAL_NUMBER, ID_FUNCTION_HIDE_ORIGINAL,
+    ID_HELP_ABOUT, ID_HELP_README, ID_HELP_KESTRIX_TEXT, ID_HELP_CORVANE_TEXT, ID_HELP_LICENSE,
+    ID_HELP_SUPPORT_CPU_LIST, ID_HELP_WEB,
+    ID_LANGUAGE_JAPANESE, ID_LANGUAGE_ENGLISH,
+};
+const int kGrayedAtStart[] = {ID_FUNCTION_REAL_TIME_CLOCK, ID_FUNCTION_AMD_MULTIPLIER,
+                              ID_FUNCTION_TRANSMETA, ID_FUNCTION_SERIAL_NUMBER};
+// clang-format on
 
 bool grayedAtStart(int command)
 {
@@ -52,7 +63,7 @@ protected:
 
 TEST_F(MainMenu, TitlesAndItemsAreBuiltInOrder)
 {
-    EXPECT_EQ(menu.id(), 140);
+    EXPECT_EQ(menu.id(), IDR_MAIN_MENU);
     const QStringList titles{"File (&F)", "Edit (&E)", "Function (&G)", "Help (&H)",
                              "Language (&L)"};
     ASSERT_EQ(menu.titleCount(), titles.size());
@@ -87,43 +98,43 @@ TEST_F(MainMenu, OnlyTheFourToolItemsStartGrayedAndNothingChecked)
 TEST_F(MainMenu, MnemonicsAndKeyHintsReadAsOnWindows)
 {
     // "&&" is a literal ampersand; the mnemonic is the letter after the single "&".
-    EXPECT_EQ(QKeySequence::mnemonic(menu.text(32791)), QKeySequence(Qt::ALT | Qt::Key_H));
+    EXPECT_EQ(QKeySequence::mnemonic(menu.text(ID_FUNCTION_HIDE_ORIGINAL)), QKeySequence(Qt::ALT | Qt::Key_H));
     EXPECT_EQ(QKeySequence::mnemonic(menu.title(2)), QKeySequence(Qt::ALT | Qt::Key_G));
     EXPECT_EQ(QKeySequence::mnemonic("QueryPerformanceFrequency (Q)"), QKeySequence());
     // The key hint after the tab is shown in the hint column, not as part of the name:
     // an item with a hint is wider than the same name without it.
     QMenu* tools = menu.popup(2);
     const int withHint = tools->sizeHint().width();
-    menu.setText(32802, "Real Time Clock (&R)");
-    menu.setText(32788, "AMD K7/K8 Multiplier (&K)");
+    menu.setText(ID_FUNCTION_REAL_TIME_CLOCK, "Real Time Clock (&R)");
+    menu.setText(ID_FUNCTION_AMD_MULTIPLIER, "AMD K7/K8 Multiplier (&K)");
     EXPECT_LT(tools->sizeHint().width(), withHint);
-    EXPECT_EQ(menu.action(32802)->shortcut(), QKeySequence());  // keys belong to the table
+    EXPECT_EQ(menu.action(ID_FUNCTION_REAL_TIME_CLOCK)->shortcut(), QKeySequence());  // keys belong to the table
 }
 
 TEST_F(MainMenu, StatesAndTextsChangeByCommandId)
 {
-    EXPECT_TRUE(menu.enable(32802, true));
-    EXPECT_TRUE(menu.isEnabled(32802));
-    EXPECT_TRUE(menu.enable(32785, false));
-    EXPECT_FALSE(menu.isEnabled(32785));
-    EXPECT_TRUE(menu.check(32791, true));
-    EXPECT_TRUE(menu.isChecked(32791));
-    EXPECT_TRUE(menu.check(32791, false));
-    EXPECT_FALSE(menu.isChecked(32791));
-    EXPECT_TRUE(menu.setText(32789, "QPF"));
-    EXPECT_EQ(menu.text(32789), "QPF");
+    EXPECT_TRUE(menu.enable(ID_FUNCTION_REAL_TIME_CLOCK, true));
+    EXPECT_TRUE(menu.isEnabled(ID_FUNCTION_REAL_TIME_CLOCK));
+    EXPECT_TRUE(menu.enable(ID_FUNCTION_FEATURE_FLAGS, false));
+    EXPECT_FALSE(menu.isEnabled(ID_FUNCTION_FEATURE_FLAGS));
+    EXPECT_TRUE(menu.check(ID_FUNCTION_HIDE_ORIGINAL, true));
+    EXPECT_TRUE(menu.isChecked(ID_FUNCTION_HIDE_ORIGINAL));
+    EXPECT_TRUE(menu.check(ID_FUNCTION_HIDE_ORIGINAL, false));
+    EXPECT_FALSE(menu.isChecked(ID_FUNCTION_HIDE_ORIGINAL));
+    EXPECT_TRUE(menu.setText(ID_FUNCTION_PERFORMANCE_FREQUENCY, "QPF"));
+    EXPECT_EQ(menu.text(ID_FUNCTION_PERFORMANCE_FREQUENCY), "QPF");
 
     // Rewriting an item clears its check mark and enables it.
-    menu.check(32791, true);
-    menu.enable(32785, false);
-    EXPECT_TRUE(menu.modifyItem(32791, "Hide"));
-    EXPECT_TRUE(menu.modifyItem(32785, "Flags"));
-    EXPECT_FALSE(menu.isChecked(32791));
-    EXPECT_TRUE(menu.isEnabled(32785));
+    menu.check(ID_FUNCTION_HIDE_ORIGINAL, true);
+    menu.enable(ID_FUNCTION_FEATURE_FLAGS, false);
+    EXPECT_TRUE(menu.modifyItem(ID_FUNCTION_HIDE_ORIGINAL, "Hide"));
+    EXPECT_TRUE(menu.modifyItem(ID_FUNCTION_FEATURE_FLAGS, "Flags"));
+    EXPECT_FALSE(menu.isChecked(ID_FUNCTION_HIDE_ORIGINAL));
+    EXPECT_TRUE(menu.isEnabled(ID_FUNCTION_FEATURE_FLAGS));
     // A plain text change keeps the state.
-    menu.check(32791, true);
-    menu.setText(32791, "Hide again");
-    EXPECT_TRUE(menu.isChecked(32791));
+    menu.check(ID_FUNCTION_HIDE_ORIGINAL, true);
+    menu.setText(ID_FUNCTION_HIDE_ORIGINAL, "Hide again");
+    EXPECT_TRUE(menu.isChecked(ID_FUNCTION_HIDE_ORIGINAL));
 
     for (bool result : {menu.enable(1, true), menu.check(1, true), menu.setText(1, "x"),
                         menu.modifyItem(1, "x"), menu.trigger(1)}) {
@@ -135,12 +146,12 @@ TEST_F(MainMenu, PickingSendsTheCommandUnlessGrayedAndKeepsTheCheckMark)
 {
     std::vector<int> sent;
     menu.setCommandHandler([&](int id) { sent.push_back(id); });
-    menu.check(32791, true);
-    EXPECT_TRUE(menu.trigger(32791));
-    EXPECT_TRUE(menu.isChecked(32791));  // the owner decides about the mark
-    EXPECT_FALSE(menu.trigger(32788));   // grayed
-    menu.action(32783)->trigger();       // as the user picks it
-    EXPECT_EQ(sent, (std::vector<int>{32791, 32783}));
+    menu.check(ID_FUNCTION_HIDE_ORIGINAL, true);
+    EXPECT_TRUE(menu.trigger(ID_FUNCTION_HIDE_ORIGINAL));
+    EXPECT_TRUE(menu.isChecked(ID_FUNCTION_HIDE_ORIGINAL));  // the owner decides about the mark
+    EXPECT_FALSE(menu.trigger(ID_FUNCTION_AMD_MULTIPLIER));   // grayed
+    menu.action(ID_EDIT_REFRESH)->trigger();                // as the user picks it
+    EXPECT_EQ(sent, (std::vector<int>{ID_FUNCTION_HIDE_ORIGINAL, ID_EDIT_REFRESH}));
 }
 
 struct LanguageText {
@@ -151,45 +162,45 @@ struct LanguageText {
 
 // clang-format off
 const LanguageText kJapanese[] = {
-    { 0,     0, "ファイル (&F)"},
-    { 1,     0, "編集 (&P)"},
-    { 2,     0, "拡張機能 (&G)"},
-    { 3,     0, "ヘルプ (&H)"},
-    { 4,     0, "Language (&L)"},
-    {-1, 32791, "オリジナルクロックと倍率を表示しない (&H)\tCtrl + H"},
-    {-1, 32781, "カスタマイズ (&C)"},
-    {-1, 32771, "終了 (&E)\tAlt + F4"},
-    {-1, 32772, "コピー (&C)\tCtrl + C"},
-    {-1, 32795, "プレビュー (&P)\tCtrl + P"},
-    {-1, 32793, "テキスト保存 (&T)"},
-    {-1, 32792, "画像保存 (&I)"},
-    {-1, 32783, "リフレッシュ (&R)\tF5"},
-    {-1, 32799, "クイック画像保存 (&Q)\tCtrl + Q"},
-    {-1, 32784, "ライセンス"},
-    {-1, 32803, "Kestrix について..."},
-    {-1, 32785, "Featrure Flags (&F)"},
-    {-1, 32787, "ReadMe"},
-    {-1, 32774, "Japanese (&J)"},
+    { 0, 0,                         "ファイル (&F)"},
+    { 1, 0,                         "編集 (&P)"},
+    { 2, 0,                         "拡張機能 (&G)"},
+    { 3, 0,                         "ヘルプ (&H)"},
+    { 4, 0,                         "Language (&L)"},
+    {-1, ID_FUNCTION_HIDE_ORIGINAL, "オリジナルクロックと倍率を表示しない (&H)\tCtrl + H"},
+    {-1, ID_FILE_CUSTOMIZE,         "カスタマイズ (&C)"},
+    {-1, ID_FILE_EXIT,              "終了 (&E)\tAlt + F4"},
+    {-1, ID_EDIT_COPY,              "コピー (&C)\tCtrl + C"},
+    {-1, ID_EDIT_PREVIEW,           "プレビュー (&P)\tCtrl + P"},
+    {-1, ID_FILE_SAVE_TEXT,         "テキスト保存 (&T)"},
+    {-1, ID_FILE_SAVE_IMAGE,        "画像保存 (&I)"},
+    {-1, ID_EDIT_REFRESH,           "リフレッシュ (&R)\tF5"},
+    {-1, ID_EDIT_QUICK_SAVE_IMAGE,  "クイック画像保存 (&Q)\tCtrl + Q"},
+    {-1, ID_HELP_LICENSE,           "ライセンス"},
+    {-1, ID_HELP_ABOUT,             "Kestrix について..."},
+    {-1, ID_FUNCTION_FEATURE_FLAGS, "Featrure Flags (&F)"},
+    {-1, ID_HELP_README,            "ReadMe"},
+    {-1, ID_LANGUAGE_JAPANESE,      "Japanese (&J)"},
 };
 const LanguageText kEnglish[] = {
-    { 0,     0, "File (&F)"},
-    { 1,     0, "Edit (&P)"},
-    { 2,     0, "Function (&G)"},
-    { 3,     0, "Help (&H)"},
-    { 4,     0, "Language (&L)"},
-    {-1, 32791, "Hide Original Clock && Multiplier (&H)\tCtrl + H"},
-    {-1, 32781, "Customize (&C)"},
-    {-1, 32771, "Exit (&E)\tAlt + F4"},
-    {-1, 32772, "Copy (&C)\tCtrl + C"},
-    {-1, 32795, "Preview (&P)\tCtrl + P"},
-    {-1, 32793, "Save Text (&T)"},
-    {-1, 32792, "Save Image (&I)"},
-    {-1, 32783, "Refresh (&R)\tF5"},
-    {-1, 32799, "Quick Save Image (&Q)\tCtrl + Q"},
-    {-1, 32784, "License"},
-    {-1, 32803, "About Kestrix..."},
-    {-1, 32802, "Real Time Clock (&R)\tCtrl + R"},
-    {-1, 32780, "Arvelle (Web)"},
+    { 0, 0,                         "File (&F)"},
+    { 1, 0,                         "Edit (&P)"},
+    { 2, 0,                         "Function (&G)"},
+    { 3, 0,                         "Help (&H)"},
+    { 4, 0,                         "Language (&L)"},
+    {-1, ID_FUNCTION_HIDE_ORIGINAL, "Hide Original Clock && Multiplier (&H)\tCtrl + H"},
+    {-1, ID_FILE_CUSTOMIZE,         "Customize (&C)"},
+    {-1, ID_FILE_EXIT,              "Exit (&E)\tAlt + F4"},
+    {-1, ID_EDIT_COPY,              "Copy (&C)\tCtrl + C"},
+    {-1, ID_EDIT_PREVIEW,           "Preview (&P)\tCtrl + P"},
+    {-1, ID_FILE_SAVE_TEXT,         "Save Text (&T)"},
+    {-1, ID_FILE_SAVE_IMAGE,        "Save Image (&I)"},
+    {-1, ID_EDIT_REFRESH,           "Refresh (&R)\tF5"},
+    {-1, ID_EDIT_QUICK_SAVE_IMAGE,  "Quick Save Image (&Q)\tCtrl + Q"},
+    {-1, ID_HELP_LICENSE,           "License"},
+    {-1, ID_HELP_ABOUT,             "About Kestrix..."},
+    {-1, ID_FUNCTION_REAL_TIME_CLOCK, "Real Time Clock (&R)\tCtrl + R"},
+    {-1, ID_HELP_WEB,               "Arvelle (Web)"},
 };
 // clang-format on
 
@@ -207,14 +218,14 @@ void expectTexts(const ui::Menu& menu, std::span<const LanguageText> texts)
 
 TEST_F(MainMenu, LanguageTextsRewriteTitlesAndItemsBothWays)
 {
-    menu.check(32791, true);
-    menu.applyTexts(kMenu140Texts, ui::kLanguageJapanese);
+    menu.check(ID_FUNCTION_HIDE_ORIGINAL, true);
+    menu.applyTexts(kMenu140Texts, Language::Japanese);
     expectTexts(menu, kJapanese);
     // The rewritten items lose their check mark; the grayed ones are never rewritten.
-    EXPECT_FALSE(menu.isChecked(32791));
+    EXPECT_FALSE(menu.isChecked(ID_FUNCTION_HIDE_ORIGINAL));
     for (int command : kGrayedAtStart) EXPECT_FALSE(menu.isEnabled(command));
 
-    menu.applyTexts(kMenu140Texts, ui::kLanguageEnglish);
+    menu.applyTexts(kMenu140Texts, Language::English);
     expectTexts(menu, kEnglish);
     EXPECT_EQ(QKeySequence::mnemonic(menu.title(1)), QKeySequence(Qt::ALT | Qt::Key_P));
     EXPECT_EQ(menu.popup(1)->title(), "Edit (&P)");
@@ -247,13 +258,13 @@ TEST(Accelerators, KeysOfTheTableSendTheirCommands)
     for (int command : kGrayedAtStart) window.menu()->enable(command, true);
     // clang-format off
     const KeyCase cases[] = {
-        {Qt::Key_C,  Qt::ControlModifier,                    32772},
-        {Qt::Key_H,  Qt::ControlModifier,                    32791},
-        {Qt::Key_K,  Qt::ControlModifier,                    32788},
-        {Qt::Key_P,  Qt::ControlModifier,                    32795},
-        {Qt::Key_Q,  Qt::ControlModifier,                    32799},
-        {Qt::Key_R,  Qt::ControlModifier,                    32802},
-        {Qt::Key_F5, Qt::NoModifier,                         32783},
+        {Qt::Key_C,  Qt::ControlModifier,                    ID_EDIT_COPY},
+        {Qt::Key_H,  Qt::ControlModifier,                    ID_FUNCTION_HIDE_ORIGINAL},
+        {Qt::Key_K,  Qt::ControlModifier,                    ID_FUNCTION_AMD_MULTIPLIER},
+        {Qt::Key_P,  Qt::ControlModifier,                    ID_EDIT_PREVIEW},
+        {Qt::Key_Q,  Qt::ControlModifier,                    ID_EDIT_QUICK_SAVE_IMAGE},
+        {Qt::Key_R,  Qt::ControlModifier,                    ID_FUNCTION_REAL_TIME_CLOCK},
+        {Qt::Key_F5, Qt::NoModifier,                         ID_EDIT_REFRESH},
         {Qt::Key_C,  Qt::NoModifier,                         0},
         {Qt::Key_C,  Qt::ControlModifier | Qt::ShiftModifier, 0},
         {Qt::Key_F5, Qt::ControlModifier,                    0},
@@ -264,7 +275,7 @@ TEST(Accelerators, KeysOfTheTableSendTheirCommands)
         SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
         window.commands.clear();
         // Keys reach the accelerators even while a control has the focus.
-        QTest::keyClick(window.comboBox(1462), Qt::Key(c.key), c.modifiers);
+        QTest::keyClick(window.comboBox(IDC_CPU_LIST), Qt::Key(c.key), c.modifiers);
         if (c.command) {
             EXPECT_EQ(window.commands, std::vector<int>{c.command});
         } else {
@@ -281,11 +292,11 @@ TEST(Accelerators, KeyOfAGrayedItemDoesNothing)
     QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);  // Real Time Clock grayed
     EXPECT_TRUE(window.commands.empty());
 
-    window.menu()->enable(32802, true);
+    window.menu()->enable(ID_FUNCTION_REAL_TIME_CLOCK, true);
     QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
-    window.menu()->enable(32802, false);  // as while the clock window is open
+    window.menu()->enable(ID_FUNCTION_REAL_TIME_CLOCK, false);  // as while the clock window is open
     QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
-    EXPECT_EQ(window.commands, std::vector<int>{32802});
+    EXPECT_EQ(window.commands, std::vector<int>{ID_FUNCTION_REAL_TIME_CLOCK});
 }
 
 TEST(Accelerators, KeysInOtherWindowsAreLeftAlone)

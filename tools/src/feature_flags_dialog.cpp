@@ -5,6 +5,7 @@
 
 #include "corvane/sysinfo.h"
 #include "resources/dialog_142.h"
+#include "resources/resource_ids.h"
 #include "resources/icon_128.h"
 #include "display/program_context.h"
 
@@ -20,15 +21,15 @@ struct PageButton {
 
 // clang-format off
 constexpr std::array<PageButton, kAllFeaturePageCount> kPageButtons{{
-    {1055, FeaturePage::StandardEdx},
-    {1057, FeaturePage::StandardEcx},
-    {1056, FeaturePage::ExtendedEdx},
-    {1058, FeaturePage::ViaEdx},
-    {1059, FeaturePage::TransmetaEdx},
-    {1060, FeaturePage::StructuredEbx},
-    {1061, FeaturePage::StructuredEcx},
-    {1062, FeaturePage::StructuredEdx},
-    {1063, FeaturePage::ExtendedEcx},
+    {IDC_PAGE_STANDARD_EDX,   FeaturePage::StandardEdx},
+    {IDC_PAGE_STANDARD_ECX,   FeaturePage::StandardEcx},
+    {IDC_PAGE_EXTENDED_EDX,   FeaturePage::ExtendedEdx},
+    {IDC_PAGE_VIA,            FeaturePage::ViaEdx},
+    {IDC_PAGE_TRANSMETA,      FeaturePage::TransmetaEdx},
+    {IDC_PAGE_STRUCTURED_EBX, FeaturePage::StructuredEbx},
+    {IDC_PAGE_STRUCTURED_ECX, FeaturePage::StructuredEcx},
+    {IDC_PAGE_STRUCTURED_EDX, FeaturePage::StructuredEdx},
+    {IDC_PAGE_EXTENDED_ECX,   FeaturePage::ExtendedEcx},
 }};
 
 // Words the engine already holds for the selected processor. The extended word

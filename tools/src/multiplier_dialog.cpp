@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 
 #include "resources/dialog_144.h"
+#include "resources/resource_ids.h"
 #include "tools/launcher.h"
 #include "tools/multiplier_engine.h"
 #include "tools/multiplier_lists.h"
@@ -20,24 +21,10 @@
 
 namespace {
 
-constexpr int kMultiplierList = 1089;
-constexpr int kVoltageList = 1090;
-constexpr int kCurMultiplier = 1091;
-constexpr int kStartMultiplier = 1092;
-constexpr int kMaxMultiplier = 1093;
-constexpr int kCurVoltage = 1094;
-constexpr int kStartVoltage = 1095;
-constexpr int kMaxVoltage = 1096;
-constexpr int kCreateShortcut = 1118;
-constexpr int kVoltageCheck = 1121;
-constexpr int kHelpButton = 1123;
-
-constexpr int kMainProcessorList = 1462;  // of the main window, entries "CPU n"
-
 // The processor the main window's list shows selected, 0-based; 0 when it shows none.
 int SelectedProcessor(const ProgramContext& main)
 {
-    QString entry = main.displayText(kMainProcessorList);
+    QString entry = main.displayText(IDC_CPU_LIST);
     entry.remove(QStringLiteral("CPU"));
     const int number = entry.trimmed().toInt();
     return number > 0 ? number - 1 : 0;
@@ -65,16 +52,16 @@ CMultiplierDialog::CMultiplierDialog(ProgramContext& main, QWidget* parent)
       m_cpuIndex(SelectedProcessor(main)),
       m_cpuDump(QFile::decodeName(qgetenv(kCpuDumpEnv)))
 {
-    bindText(kCurMultiplier, &m_curMultiplier);
-    bindText(kStartMultiplier, &m_startMultiplier);
-    bindText(kMaxMultiplier, &m_maxMultiplier);
-    bindText(kCurVoltage, &m_curVoltage);
-    bindText(kStartVoltage, &m_startVoltage);
-    bindText(kMaxVoltage, &m_maxVoltage);
-    bindCheck(kVoltageCheck, &m_voltageEnabled);
+    bindText(IDC_FID_CURRENT, &m_curMultiplier);
+    bindText(IDC_FID_STARTUP, &m_startMultiplier);
+    bindText(IDC_FID_MAX, &m_maxMultiplier);
+    bindText(IDC_VID_CURRENT, &m_curVoltage);
+    bindText(IDC_VID_STARTUP, &m_startVoltage);
+    bindText(IDC_VID_MAX, &m_maxVoltage);
+    bindCheck(IDC_VOLTAGE_ENABLE, &m_voltageEnabled);
     // Scrolling or stepping through a closed list must not reach the processor.
-    comboBox(kMultiplierList)->installEventFilter(this);
-    comboBox(kVoltageList)->installEventFilter(this);
+    comboBox(IDC_FID_LIST)->installEventFilter(this);
+    comboBox(IDC_VID_LIST)->installEventFilter(this);
 }
 
 SysInfo* CMultiplierDialog::engine()
@@ -90,18 +77,18 @@ void CMultiplierDialog::onInitDialog()
     if (e) RefreshFidVid(*e);
     FillLists();
     if (e) {
-        comboBox(kMultiplierList)->setCurSel(EngineInteger(*e, SI_FID_CURRENT));
-        comboBox(kVoltageList)->setCurSel(EngineInteger(*e, SI_VID_CURRENT));
+        comboBox(IDC_FID_LIST)->setCurSel(EngineInteger(*e, SI_FID_CURRENT));
+        comboBox(IDC_VID_LIST)->setCurSel(EngineInteger(*e, SI_VID_CURRENT));
     }
     m_voltageEnabled = 0;
-    enableControl(kVoltageList, false);
+    enableControl(IDC_VID_LIST, false);
     ShowValues();
 }
 
 void CMultiplierDialog::FillLists()
 {
-    ui::ComboBox* multipliers = comboBox(kMultiplierList);
-    ui::ComboBox* voltages = comboBox(kVoltageList);
+    ui::ComboBox* multipliers = comboBox(IDC_FID_LIST);
+    ui::ComboBox* voltages = comboBox(IDC_VID_LIST);
     multipliers->resetContent();
     voltages->resetContent();
     for (const QString& item : MultiplierChoices(m_kind)) multipliers->addString(item);
@@ -132,7 +119,7 @@ void CMultiplierDialog::FillLists()
 
 bool CMultiplierDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool list = watched == comboBox(kMultiplierList) || watched == comboBox(kVoltageList);
+    const bool list = watched == comboBox(IDC_FID_LIST) || watched == comboBox(IDC_VID_LIST);
     if (list && event->type() == QEvent::Wheel) return true;
     if (list && event->type() == QEvent::KeyPress) {
         // A closed list would select the next entry and report it as a choice; open it
@@ -188,23 +175,23 @@ void CMultiplierDialog::ShowValues()
 
 bool CMultiplierDialog::onCommand(int id, int code)
 {
-    if (id == kMultiplierList && code == ui::kSelChange) {
+    if (id == IDC_FID_LIST && code == ui::kSelChange) {
         ChangeFid();
         return true;
     }
-    if (id == kVoltageList && code == ui::kSelChange) {
+    if (id == IDC_VID_LIST && code == ui::kSelChange) {
         ChangeVid();
         return true;
     }
     if (code == ui::kClicked) {
         switch (id) {
-            case kVoltageCheck:
+            case IDC_VOLTAGE_ENABLE:
                 LockVoltage();
                 return true;
-            case kHelpButton:
+            case IDC_MULTIPLIER_HELP:
                 ShowHelp();
                 return true;
-            case kCreateShortcut:
+            case IDC_CREATE_SHORTCUT:
                 CreateShortcut();
                 return true;
             default:
@@ -216,11 +203,11 @@ bool CMultiplierDialog::onCommand(int id, int code)
 
 void CMultiplierDialog::ChangeFid()
 {
-    const int fid = comboBox(kMultiplierList)->curSel();
+    const int fid = comboBox(IDC_FID_LIST)->curSel();
     SysInfo* e = engine();
     if (fid < 0 || e == nullptr) return;
-    if (!entryAllowed(kMultiplierList, fid)) {
-        RefuseEntry(kMultiplierList, fid, SI_FID_CURRENT);
+    if (!entryAllowed(IDC_FID_LIST, fid)) {
+        RefuseEntry(IDC_FID_LIST, fid, SI_FID_CURRENT);
         return;
     }
     RefreshFidVid(*e);
@@ -232,11 +219,11 @@ void CMultiplierDialog::ChangeFid()
 
 void CMultiplierDialog::ChangeVid()
 {
-    const int vid = comboBox(kVoltageList)->curSel();
+    const int vid = comboBox(IDC_VID_LIST)->curSel();
     SysInfo* e = engine();
     if (vid < 0 || e == nullptr) return;
-    if (!entryAllowed(kVoltageList, vid)) {
-        RefuseEntry(kVoltageList, vid, SI_VID_CURRENT);
+    if (!entryAllowed(IDC_VID_LIST, vid)) {
+        RefuseEntry(IDC_VID_LIST, vid, SI_VID_CURRENT);
         return;
     }
     RefreshFidVid(*e);
@@ -249,7 +236,7 @@ void CMultiplierDialog::ChangeVid()
 void CMultiplierDialog::LockVoltage()
 {
     updateData(true);
-    enableControl(kVoltageList, m_voltageEnabled != 0);
+    enableControl(IDC_VID_LIST, m_voltageEnabled != 0);
 }
 
 void CMultiplierDialog::ShowHelp()
@@ -259,30 +246,30 @@ void CMultiplierDialog::ShowHelp()
 
 bool CMultiplierDialog::VoltageChosen() const
 {
-    return isChecked(kVoltageCheck) && comboBox(kVoltageList)->curSel() >= 0;
+    return isChecked(IDC_VOLTAGE_ENABLE) && comboBox(IDC_VID_LIST)->curSel() >= 0;
 }
 
 QStringList CMultiplierDialog::shortcutArguments() const
 {
-    const int fid = comboBox(kMultiplierList)->curSel();
+    const int fid = comboBox(IDC_FID_LIST)->curSel();
     if (fid < 0) return {};
     QStringList arguments;
     if (!m_cpuDump.isEmpty()) {
         arguments << QStringLiteral("--cpu-dump") << QFileInfo(m_cpuDump).absoluteFilePath();
     }
     arguments << QStringLiteral("/F%1").arg(fid);
-    if (VoltageChosen()) arguments << QStringLiteral("/V%1").arg(comboBox(kVoltageList)->curSel());
+    if (VoltageChosen()) arguments << QStringLiteral("/V%1").arg(comboBox(IDC_VID_LIST)->curSel());
     arguments << QStringLiteral("/P%1").arg(m_cpuIndex + 1) << QStringLiteral("/E");
     return arguments;
 }
 
 QString CMultiplierDialog::shortcutName() const
 {
-    const ui::ComboBox* multipliers = comboBox(kMultiplierList);
+    const ui::ComboBox* multipliers = comboBox(IDC_FID_LIST);
     if (multipliers->curSel() < 0) return QString();
     QString name = multipliers->lbText(multipliers->curSel());
     if (VoltageChosen()) {
-        const ui::ComboBox* voltages = comboBox(kVoltageList);
+        const ui::ComboBox* voltages = comboBox(IDC_VID_LIST);
         name += QLatin1Char(' ') + voltages->lbText(voltages->curSel());
     }
     return name;

@@ -245,9 +245,9 @@ bool VidAllowed(int kind, int vid, int maxVid)
     return mv > 0 && maxVid >= 0 && mv <= maximum;
 }
 
-QString MultiplierHelpText(int language)
+QString MultiplierHelpText(Language language)
 {
-    const auto& lines = language == 1 ? kHelpJapanese : kHelpEnglish;
+    const auto& lines = language == Language::Japanese ? kHelpJapanese : kHelpEnglish;
     QString text;
     for (const char* line : lines) text += QString::fromUtf8(line) + QStringLiteral("\r\n");
     return text;

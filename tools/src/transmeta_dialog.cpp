@@ -3,6 +3,7 @@
 
 #include "corvane/sysinfo.h"
 #include "resources/dialog_147.h"
+#include "resources/resource_ids.h"
 #include "display/program_context.h"
 
 namespace {
@@ -15,14 +16,14 @@ struct TransmetaValue {
 // In the order Refresh reads them.
 // clang-format off
 constexpr std::array<TransmetaValue, 8> kValues{{
-    {1107, SI_LONGRUN_CLOCK},         // MHz
-    {1108, SI_TM_NOMINAL_CLOCK},      // MHz
-    {1112, SI_LONGRUN_VOLTAGE},       // mV
-    {1113, SI_LONGRUN_PERFORMANCE},   // %
-    {1114, SI_LONGRUN_GATE_DELAY},    // fs
-    {1110, SI_TM_HARDWARE_VERSION},
-    {1111, SI_TM_SOFTWARE_VERSION},
-    {1109, SI_TM_NAME_STRING},
+    {IDC_TM_CLOCK,             SI_LONGRUN_CLOCK},         // MHz
+    {IDC_TM_NOMINAL_CLOCK,     SI_TM_NOMINAL_CLOCK},      // MHz
+    {IDC_TM_VOLTAGE,           SI_LONGRUN_VOLTAGE},       // mV
+    {IDC_TM_PERFORMANCE,       SI_LONGRUN_PERFORMANCE},   // %
+    {IDC_TM_GATE_DELAY,        SI_LONGRUN_GATE_DELAY},    // fs
+    {IDC_TM_HARDWARE_VERSION,  SI_TM_HARDWARE_VERSION},
+    {IDC_TM_SOFTWARE_VERSION,  SI_TM_SOFTWARE_VERSION},
+    {IDC_TM_NAME_STRING,       SI_TM_NAME_STRING},
 }};
 // clang-format on
 
@@ -42,7 +43,7 @@ void CTransmetaDialog::onInitDialog()
 
 bool CTransmetaDialog::onCommand(int id, int code)
 {
-    if (id == kRefreshId && code == ui::kClicked) {
+    if (id == IDC_TM_REFRESH && code == ui::kClicked) {
         Refresh();
         return true;
     }

@@ -6,11 +6,13 @@
 #include <QPixmap>
 #include <QString>
 
+#include "platform/language.h"
+
 class QWidget;
 
 enum SaveImageMode : int {
-    kSaveImageChoose = 2,  // menu command 32792
-    kSaveImageQuick = 3,   // menu command 32799, Ctrl+Q and the "/Q" switch
+    kSaveImageChoose = 2,  // menu command ID_FILE_SAVE_IMAGE
+    kSaveImageQuick = 3,   // ID_EDIT_QUICK_SAVE_IMAGE, Ctrl+Q and the "/Q" switch
 };
 
 inline constexpr char kSaveImageFilter[] =
@@ -38,6 +40,7 @@ SaveImageResult SaveWindowImage(QWidget* widget, const QString& path);
 // The two commands. Mode 2 asks for the file (nothing happens when cancelled) and
 // saves to ImageFilePath of the answer, mode 3
 // writes `tempDir`/temp.png, overwriting it; any other mode does nothing. A picture
-// that was not written is reported in a message box (language 1 Japanese, 2 English).
+// that was not written is reported in a message box in `language`.
 // Returns whether a file was written.
-bool SaveImage(QWidget* widget, int mode, const QString& tempDir, int language = 2);
+bool SaveImage(QWidget* widget, int mode, const QString& tempDir,
+               Language language = Language::English);

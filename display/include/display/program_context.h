@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/language.h"
+
 class QWidget;
 class SysInfo;
 class CRealTimeClockDialog;
@@ -26,20 +28,20 @@ public:
     virtual QString tempDir() const = 0;
     // "2.3.1.<engine build>".
     virtual QString versionText() const = 0;
-    // 1 Japanese, 2 English.
-    virtual int language() const = 0;
+    // The language of the menus and messages.
+    virtual Language language() const = 0;
     // The main window, as owner of message boxes and dialogs.
     virtual QWidget* mainWindow() = 0;
 
     // The text a value control of the main window shows now (control id as in
-    // template 102, e.g. 1401 processor name, 1403 current clock).
+    // template 102, e.g. IDC_CPU_NAME, IDC_CLOCK).
     virtual QString displayText(int controlId) const = 0;
     // Size of the main window's client area.
     virtual QSize clientSize() const = 0;
 
     // Sets up the background picture of the main window; true when one is active.
     virtual bool ApplyBackground(const QString& path, int gray) = 0;
-    // Colour of the main window's texts, 0x00BBGGRR.
+    // Colour of the main window's texts, 0x00BBGGRR; the window keeps it.
     virtual void SetTextColor(uint32_t colorRef) = 0;
     virtual uint32_t textColor() const = 0;
 

@@ -8,22 +8,33 @@
 #include <map>
 #include <string>
 
+#include "resources/resource_ids.h"
+
 class SysInfo;
 
-// Every display text of the main window, by control id (value boxes and the labels
-// of the first cache row).
+// Every display text of the main window (value boxes and the labels of the first
+// cache row).
 // clang-format off
 inline constexpr std::array<int, 39> kDisplayControls = {
-    1401, 1083, 1428, 1426, 1414, 1475, 1402,   // names, vendor, type
-    1412, 1413, 1444, 1461,                     // brand, APIC, count, logical
-    1415, 1419, 1421, 1423,                     // signature
-    1416, 1420, 1422, 1424,                     // extended signature
-    1403, 1405, 1407, 1409,                     // current clock, system clock, bus, multiplier
-    1400, 1404, 1406, 1408,                     // their original values
-    1411, 1410, 1456,                           // over-clock, data rate, memory
-    1417, 1418, 1439,                           // first-level cache label, size, unit
-    1429, 1430, 1431, 1432, 1433,               // caches, L2 speed and clock
-    1070,                                       // operating system
+    // names, vendor, type
+    IDC_CPU_NAME, IDC_PROCESS_RULE, IDC_CODE_NAME, IDC_PLATFORM, IDC_VENDOR_STRING, IDC_CPU_TYPE,
+    IDC_NAME_STRING,
+    // brand, APIC, count, logical
+    IDC_BRAND_ID, IDC_APIC_ID, IDC_CPU_COUNT, IDC_LOGICAL_COUNT,
+    // signature, extended signature
+    IDC_FAMILY, IDC_MODEL, IDC_STEPPING, IDC_FAMILY_EX,
+    IDC_EXT_FAMILY, IDC_EXT_MODEL, IDC_EXT_STEPPING, IDC_EXT_FAMILY_EX,
+    // current clock, system clock, bus, multiplier, and their original values
+    IDC_CLOCK, IDC_SYSTEM_CLOCK, IDC_SYSTEM_BUS, IDC_MULTIPLIER,
+    IDC_ORIGINAL_CLOCK, IDC_ORIGINAL_SYSTEM_CLOCK, IDC_ORIGINAL_SYSTEM_BUS, IDC_ORIGINAL_MULTIPLIER,
+    // over-clock, data rate, memory
+    IDC_OVER_CLOCK, IDC_DATA_RATE, IDC_MEMORY,
+    // first-level cache label, size, unit
+    IDC_L1_LABEL, IDC_L1_SIZE, IDC_L1_UNIT,
+    // caches, L2 speed and clock
+    IDC_L1_DATA_CACHE, IDC_L2_CACHE, IDC_L3_CACHE, IDC_L2_SPEED, IDC_L2_CLOCK,
+    // operating system
+    IDC_OS,
 };
 
 // A feature label and the property that enables it, in the order they are read.
@@ -33,17 +44,17 @@ struct FeatureLabelRow {
 };
 
 inline constexpr std::array<FeatureLabelRow, 10> kFeatureLabels = {{
-    // property  label
-    {0x1050,     1464},  // MMX
-    {0x1051,     1469},  // MMX+
-    {0x1052,     1465},  // SSE
-    {0x1053,     1466},  // SSE2
-    {0x1059,     1474},  // SSE3
-    {0x1054,     1467},  // 3DNow!
-    {0x1055,     1468},  // 3DNow!+
-    {0x1056,     1470},  // HTT
-    {0x1058,     1472},  // IA-64
-    {0x1057,     1471},  // AMD64
+    // property label
+    {0x1050, IDC_FEATURE_MMX},            // MMX
+    {0x1051, IDC_FEATURE_MMX_EXT},        // MMX+
+    {0x1052, IDC_FEATURE_SSE},            // SSE
+    {0x1053, IDC_FEATURE_SSE2},           // SSE2
+    {0x1059, IDC_FEATURE_SSE3},           // SSE3
+    {0x1054, IDC_FEATURE_3DNOW},          // 3DNow!
+    {0x1055, IDC_FEATURE_3DNOW_EXT},      // 3DNow!+
+    {0x1056, IDC_FEATURE_HTT},            // HTT
+    {0x1058, IDC_FEATURE_IA64},           // IA-64
+    {0x1057, IDC_FEATURE_AMD64},          // AMD64
 }};
 // clang-format on
 

@@ -9,6 +9,7 @@
 #include "model/maker.h"
 #include "model/processor_view.h"
 #include "model/report_cpuid.h"
+#include "resources/resource_ids.h"
 
 // Local date and time the report is dated with.
 struct ReportDateTime {
@@ -31,16 +32,16 @@ struct ReportFeature {
 // clang-format off
 // In the order the report lists them.
 inline constexpr std::array<ReportFeature, 10> kReportFeatures = {{
-    {1464, "MMX"},
-    {1465, "SSE"},
-    {1466, "SSE2"},
-    {1474, "SSE3"},
-    {1469, "MMX+"},
-    {1467, "3DNow!"},
-    {1468, "3DNow!+"},
-    {1470, "HTT"},
-    {1472, "IA-64"},
-    {1471, "AMD64"},
+    {IDC_FEATURE_MMX,       "MMX"},
+    {IDC_FEATURE_SSE,       "SSE"},
+    {IDC_FEATURE_SSE2,      "SSE2"},
+    {IDC_FEATURE_SSE3,      "SSE3"},
+    {IDC_FEATURE_MMX_EXT,   "MMX+"},
+    {IDC_FEATURE_3DNOW,     "3DNow!"},
+    {IDC_FEATURE_3DNOW_EXT, "3DNow!+"},
+    {IDC_FEATURE_HTT,       "HTT"},
+    {IDC_FEATURE_IA64,      "IA-64"},
+    {IDC_FEATURE_AMD64,     "AMD64"},
 }};
 // clang-format on
 

@@ -146,7 +146,11 @@ const Dialog::Control* Dialog::find(int id) const
     if (id == kIdStatic) return nullptr;
     auto found = std::find_if(controls_.begin(), controls_.end(),
                               [id](const Control& c) { return c.row->id == id; });
-    return found == controls_.end() ? nullptr : &*found;
+    if (found != controls_.end()) return &*found;
+    if (std::find(unknownIds_.begin(), unknownIds_.end(), id) == unknownIds_.end()) {
+        unknownIds_.push_back(id);
+    }
+    return nullptr;
 }
 
 Dialog::Control* Dialog::find(int id)
@@ -281,16 +285,19 @@ bool Dialog::setChecked(int id, bool checked)
 
 void Dialog::bindText(int id, QString* value)
 {
+    find(id);  // notes an id the template lacks
     bindings_.push_back(Binding{id, Binding::Text, value, nullptr});
 }
 
 void Dialog::bindCheck(int id, int* value)
 {
+    find(id);
     bindings_.push_back(Binding{id, Binding::Check, nullptr, value});
 }
 
 void Dialog::bindComboIndex(int id, int* value)
 {
+    find(id);
     bindings_.push_back(Binding{id, Binding::ComboIndex, nullptr, value});
 }
 

@@ -138,11 +138,11 @@ bool Menu::isChecked(int command) const
     return item && item->isCheckable() && item->isChecked();
 }
 
-void Menu::applyTexts(std::span<const MenuTextRow> rows, int language)
+void Menu::applyTexts(std::span<const MenuTextRow> rows, Language language)
 {
     for (const MenuTextRow& row : rows) {
         const QString text =
-            QString::fromUtf8(language == kLanguageJapanese ? row.japanese : row.english);
+            QString::fromUtf8(language == Language::Japanese ? row.japanese : row.english);
         if (row.command == 0) {
             setTitle(row.position, text);
         } else {

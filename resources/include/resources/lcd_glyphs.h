@@ -6,9 +6,7 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int kLcdSheetLarge = 150;
-inline constexpr int kLcdSheetMedium = 151;
-inline constexpr int kLcdSheetSmall = 152;
+#include "resources/resource_ids.h"
 
 inline constexpr int kLcdFirstCode = 0x20;
 inline constexpr int kLcdGlyphCount = 96;    // 0x20 ... 0x7F
@@ -63,17 +61,17 @@ struct LcdSheetGeometry {
 // clang-format off
 inline constexpr std::array<LcdSheetGeometry, 3> kLcdSheetGeometry = {{
     // sheet          glyph w, h  gap x, y  dot w, h  dot x, step  dot y, step     sheet size
-    {kLcdSheetLarge,  19, 27,     3, 3,     3, 3,     1, 4,        1, 4},      // 704 x 90
-    {kLcdSheetMedium, 14, 20,     2, 2,     2, 2,     0, 3,        0, 3},      // 512 x 66
-    {kLcdSheetSmall,  10, 14,     1, 1,     1, 2,     1, 2,        0, 2},      // 352 x 45
+    {IDB_LCD_LARGE,  19, 27,     3, 3,     3, 3,     1, 4,        1, 4},      // 704 x 90
+    {IDB_LCD_MEDIUM, 14, 20,     2, 2,     2, 2,     0, 3,        0, 3},      // 512 x 66
+    {IDB_LCD_SMALL,  10, 14,     1, 1,     1, 2,     1, 2,        0, 2},      // 352 x 45
 }};
 
 // The medium sheet's own rows; the large and small sheets carry the common glyphs exactly.
 inline constexpr std::array<LcdGlyphVariant, 3> kLcdGlyphVariants = {{
     // sheet          code  row  value
-    {kLcdSheetMedium, 0x66, 4,   0x1C},  // 'f': shorter bar
-    {kLcdSheetMedium, 0x6B, 2,   0x11},  // 'k'
-    {kLcdSheetMedium, 0x74, 3,   0x1C},  // 't': shorter bar
+    {IDB_LCD_MEDIUM, 0x66, 4,   0x1C},  // 'f': shorter bar
+    {IDB_LCD_MEDIUM, 0x6B, 2,   0x11},  // 'k'
+    {IDB_LCD_MEDIUM, 0x74, 3,   0x1C},  // 't': shorter bar
 }};
 
 // The common glyphs, in code order; 0x7F is a fully lit block.

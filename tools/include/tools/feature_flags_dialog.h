@@ -10,6 +10,7 @@
 #include "tools/feature_bits.h"
 #include "tools/feature_bits_current.h"
 #include "model/report_cpuid.h"
+#include "resources/resource_ids.h"
 #include "ui/dialog.h"
 
 class ProgramContext;
@@ -44,9 +45,9 @@ public:
     static int PageButtonId(FeaturePage page);
 
     // Value controls of bit b (0-31).
-    static constexpr int NameId(int b) { return b == 0 ? 1142 : 1110 + b; }
-    static constexpr int AbbreviationId(int b) { return b == 0 ? 1242 : 1210 + b; }
-    static constexpr int ValueId(int b) { return b == 0 ? 1342 : 1310 + b; }
+    static constexpr int NameId(int b) { return FlagNameId(b); }
+    static constexpr int AbbreviationId(int b) { return FlagAbbreviationId(b); }
+    static constexpr int ValueId(int b) { return FlagValueId(b); }
 
 protected:
     void onInitDialog() override;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/language.h"
+
 inline constexpr int kFidVidK7 = 7;
 inline constexpr int kFidVidK8 = 8;
 
@@ -33,6 +35,6 @@ bool FidAllowed(int kind, int fid, int maxFid);
 // list offers it, it has a voltage, and that voltage is not above the maximum's.
 bool VidAllowed(int kind, int vid, int maxVid);
 
-// The help text of the "?" button: 21 lines, each ending in "\r\n". language 1 gives
-// the Japanese text, anything else the English one.
-QString MultiplierHelpText(int language);
+// The help text of the "?" button: 21 lines, each ending in "\r\n". Japanese gives the
+// Japanese text, anything else the English one.
+QString MultiplierHelpText(Language language);

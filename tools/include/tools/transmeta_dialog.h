@@ -13,8 +13,6 @@ class CTransmetaDialog : public ui::Dialog {
 public:
     explicit CTransmetaDialog(ProgramContext& main, QWidget* parent = nullptr);
 
-    static constexpr int kRefreshId = 1115;
-
 protected:
     void onInitDialog() override;
     bool onCommand(int id, int code) override;

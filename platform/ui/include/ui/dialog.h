@@ -93,6 +93,11 @@ public:
     ListView* listView(int id) const;
     QAbstractButton* button(int id) const;
     QLineEdit* edit(int id) const;
+    // Ids the dialog was asked for (lookups and bindings) that its template does not
+    // have, each once, in the order first asked: a control the code names but the
+    // template lacks. Empty when every id asked for exists.
+    const std::vector<int>& unknownControlIds() const { return unknownIds_; }
+
     // The template row of a control, null when the id is unknown.
     const ControlTemplate* controlTemplate(int id) const;
     // Every control in template order, unnamed ones included.
@@ -191,6 +196,7 @@ private:
     QScrollArea* scroll_ = nullptr;  // holds the client area when the screen is too small
     QColor staticColor_;  // invalid: the default text colour
     QColor groundColor_;  // the background brush's mean colour; invalid: no brush
+    mutable std::vector<int> unknownIds_;
 };
 
 // Centres a window on the available area of its screen (the primary screen when it

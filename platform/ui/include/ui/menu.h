@@ -21,6 +21,8 @@
 #include <span>
 #include <unordered_map>
 
+#include "platform/language.h"
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -48,10 +50,6 @@ struct MenuTemplate {
     std::span<const char* const> titles;  // top-level titles, by position
     std::span<const MenuItemRow> items;   // in order within each drop-down menu
 };
-
-// Languages of the menu texts (the values of the program's language setting).
-inline constexpr int kLanguageJapanese = 1;
-inline constexpr int kLanguageEnglish = 2;
 
 // A text in both languages: a top-level title by position (command 0), or an
 // item by command id (position -1).
@@ -94,8 +92,8 @@ public:
     bool isChecked(int command) const;
 
     // Rewrites every title and item named in rows with the texts of the
-    // language (kLanguageJapanese or kLanguageEnglish); items through modifyItem.
-    void applyTexts(std::span<const MenuTextRow> rows, int language);
+    // language; items through modifyItem.
+    void applyTexts(std::span<const MenuTextRow> rows, Language language);
 
     // As if the user picked the item: nothing happens while it is grayed.
     bool trigger(int command);
