@@ -1,13 +1,12 @@
 #include "ratio_decode.h"
 
-#include "fidvid_tables.h"
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
 
 #include "bits.h"
+#include "corvane/fidvid_codes.h"
 #include "ratio_modern.h"
 #include "ratio_rows.h"
 #include "ratio_tables.h"
@@ -15,6 +14,8 @@
 namespace {
 
 using namespace ratio_rows;
+using corvane::K7FidMultiplier;
+using corvane::K8FidMultiplier;
 
 // What one processor line's decoder finds. A multiplier left empty keeps the value
 // the context holds (unknown after a detection's reset, the previous one on a re-decode).
@@ -151,20 +152,18 @@ MultiplierDecode DecodeMobileK7(const CpuContext& ctx)
             K7FidMultiplier(bits(ctx.msr2Lo, 20, 16)), bus};
 }
 
-double K8Multiplier(uint32_t fid) { return fid * 0.5 + 4; }
-
 MultiplierDecode DecodeK8(const CpuContext& ctx)
 {
-    const double m = K8Multiplier(bits(ctx.msr1Lo, 29, 24));
+    const double m = K8FidMultiplier(bits(ctx.msr1Lo, 29, 24));
     return {m, m, kBus200};
 }
 
 MultiplierDecode DecodeK8FidVid(const CpuContext& ctx)
 {
-    MultiplierDecode d{{}, K8Multiplier(bits(ctx.msr1Lo, 29, 24)), kBus200};
+    MultiplierDecode d{{}, K8FidMultiplier(bits(ctx.msr1Lo, 29, 24)), kBus200};
     // The status register is read only with FID/VID control; the mobile brand without
     // it has no current FID, and a zero word would read as 4.0.
-    if (ctx.fidVidControl) d.current = K8Multiplier(bits(ctx.msr2Lo, 5, 0));
+    if (ctx.fidVidControl) d.current = K8FidMultiplier(bits(ctx.msr2Lo, 5, 0));
     return d;
 }
 
