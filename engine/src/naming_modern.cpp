@@ -30,11 +30,6 @@ std::string CleanedBrand(const CpuContext& ctx)
     return cleaned;
 }
 
-bool BrandHas(std::string_view cleanedBrand, const char* test)
-{
-    return test == nullptr || cleanedBrand.find(test) != std::string_view::npos;
-}
-
 void ApplyNaming(CpuContext& ctx, std::string_view cleanedBrand, const Naming& naming)
 {
     std::string name(cleanedBrand.substr(0, cleanedBrand.find('(')));

@@ -1,6 +1,7 @@
 // Naming of the processors past the old tables (IsPastNamingTables): Intel family 6
 // with extended model bits and AMD family 0x10 and later. One table per vendor, rows
-// keyed by the display family and model, the stepping and a test on the brand string.
+// keyed by the display family and model, the stepping and a test on the cleaned brand
+// string (a cpu_match::CpuMatch).
 //
 // Name rule, the same for every row: the name is the brand string as
 // CleanBrandString gives it (what these processors were named before the tables
@@ -49,15 +50,6 @@ struct Naming {
     bool quadPumpedBus;    // front-side bus with four transfers per clock
 };
 
-// Inclusive range of an int column.
-struct Span {
-    int lo;
-    int hi;
-    constexpr bool Holds(int v) const { return v >= lo && v <= hi; }
-};
-constexpr Span One(int v) { return {v, v}; }
-inline constexpr Span kAnyStepping{0, 15};
-
 // Display family and model of leaf 1 EAX: the extended family is added for family 15,
 // the extended model is the high nibble for families 6 and 15.
 int DisplayFamily(uint32_t signature);
@@ -65,9 +57,6 @@ int DisplayModel(uint32_t signature);
 
 // The brand string of the context as CleanBrandString gives it.
 std::string CleanedBrand(const CpuContext& ctx);
-
-// A row's brand test: nullptr holds always, otherwise a case-sensitive substring.
-bool BrandHas(std::string_view cleanedBrand, const char* test);
 
 // Writes the names of a matched row: the cleaned brand string (cut before any "(" so
 // that detection's split finds the code name; "Unknown CPU" when there is none) and
