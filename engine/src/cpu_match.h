@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "corvane/ratio_class.h"
+#include "corvane/vendor_code.h"
 #include "cpu_context.h"
 
 namespace cpu_match {
@@ -37,14 +39,23 @@ constexpr Values Above(int v)         { return {v + 1, INT_MAX, 0}; }
 constexpr Values UpTo(int v)          { return {INT_MIN, v, 0}; }
 // clang-format on
 
-// The values 0-31 given.
+constexpr Values Is(corvane::VendorCode v) { return Is(corvane::ToInt(v)); }
+constexpr Values Is(corvane::RatioClass r) { return Is(corvane::ToInt(r)); }
+constexpr Values In(corvane::RatioClass lo, corvane::RatioClass hi)
+{
+    return In(corvane::ToInt(lo), corvane::ToInt(hi));
+}
+
+// The values 0-31 given (numbers or codes).
 template <typename... T>
 constexpr Values OneOf(T... values)
 {
+    uint32_t set = 0;
     for (int v : {static_cast<int>(values)...}) {
         if (v < 0 || v > 31) throw std::logic_error("OneOf takes values 0-31");
+        set |= 1u << v;
     }
-    return {1, 0, ((1u << values) | ...)};
+    return {1, 0, set};
 }
 
 // Where a row's brand-string text is looked for; every test is a plain substring search.

@@ -17,6 +17,7 @@
 namespace {
 
 using namespace cpu_match;
+using corvane::RatioClass;
 using corvane::kFidVidK7;
 using corvane::kFidVidK8;
 
@@ -48,7 +49,7 @@ using enum Effect;
 
 struct EffectRow {
     Effect effect;
-    int ratioClass;
+    RatioClass ratioClass;  // None: left as it is
     int fidVidKind;
     int variableClock;
     int l1ICache;
@@ -58,17 +59,17 @@ struct EffectRow {
 
 // clang-format off
 constexpr auto kEffects = std::to_array<EffectRow>({
-//   effect     ratioClass fidVidKind  variableClock l1ICache l1DCache l1UnifiedCache
-    {None,      Keep,      Keep,       Keep,         Keep,    Keep,    Keep},
-    {Cache486,  Keep,      Keep,       Keep,         Keep,    Keep,    8},
-    {Cache5x86, Keep,      Keep,       Keep,         Keep,    Keep,    16},
-    {CacheK5,   Keep,      Keep,       Keep,         16,      8,       Keep},
-    {K6,        10,        Keep,       Keep,         Keep,    Keep,    Keep},
-    {K7,        11,        Keep,       Keep,         Keep,    Keep,    Keep},
-    {K7Mobile,  12,        kFidVidK7,  1,            Keep,    Keep,    Keep},
-    {K8,        13,        Keep,       Keep,         Keep,    Keep,    Keep},
-    {K8FidVid,  14,        kFidVidK8,  Keep,         Keep,    Keep,    Keep},
-    {K8Mobile,  14,        Keep,       Keep,         Keep,    Keep,    Keep},
+    // effect   ratioClass            fidVidKind variableClock l1ICache l1DCache l1UnifiedCache
+    {None,      RatioClass::None,     Keep,      Keep, Keep, Keep, Keep},
+    {Cache486,  RatioClass::None,     Keep,      Keep, Keep, Keep, 8},
+    {Cache5x86, RatioClass::None,     Keep,      Keep, Keep, Keep, 16},
+    {CacheK5,   RatioClass::None,     Keep,      Keep, 16,   8,    Keep},
+    {K6,        RatioClass::K6,       Keep,      Keep, Keep, Keep, Keep},
+    {K7,        RatioClass::K7,       Keep,      Keep, Keep, Keep, Keep},
+    {K7Mobile,  RatioClass::MobileK7, kFidVidK7, 1,    Keep, Keep, Keep},
+    {K8,        RatioClass::K8,       Keep,      Keep, Keep, Keep, Keep},
+    {K8FidVid,  RatioClass::K8FidVid, kFidVidK8, Keep, Keep, Keep, Keep},
+    {K8Mobile,  RatioClass::K8FidVid, Keep,      Keep, Keep, Keep, Keep},
 });
 // clang-format on
 
@@ -96,7 +97,7 @@ struct NameRow {
 
 // clang-format off
 constexpr auto kNames = std::to_array<NameRow>({
-//   match: family, model, brand      fv     l2      fullName                             platform             processRule  effect
+    // match                                          fv     l2       fullName                             platform             processRule  effect
     {Amd(Is(4), OneOf(3, 7), ""),                     kAny,  kAny,    "Am486DX2",                          "Socket 3",          "",          Cache486},
     {Amd(Is(4), OneOf(8, 9, 15), ""),                 kAny,  kAny,    "Am5x86",                            "Socket 3",          "",          Cache5x86},
     {Amd(Is(4), kAny, ""),                            kAny,  kAny,    "Unknown CPU",                       "",                  "",          None},
@@ -160,27 +161,27 @@ struct K8BrandRow {
 
 // clang-format off
 constexpr auto kK8Lines = std::to_array<K8LineRow>({
-//   fv     effect
+    // fv   effect
     {Is(1), K8FidVid},
     {kAny,  K8},
 });
 
 constexpr auto kK8Rules = std::to_array<K8RuleRow>({
-//   match                      processRule
-    {{.model = UpTo(5)},         "0.13"},
-    {{},                         "0.09"},
+    // match             processRule
+    {{.model = UpTo(5)}, "0.13"},
+    {{},                 "0.09"},
 });
 
 constexpr auto kK8Brands = std::to_array<K8BrandRow>({
-//   brandId fullName                         platform      effect
-    {Is(0),  "Hammer Engineering Sample",     "",           None},
-    {Is(1),  "Athlon 64 (ClawHammer)",        "Socket 754", None},
-    {Is(2),  "Mobile Athlon 64 (ClawHammer)", "Socket 754", K8Mobile},
-    {Is(3),  "Opteron UP (SledgeHammer)",     "Socket 940", None},
-    {Is(4),  "Opteron DP (SledgeHammer)",     "Socket 940", None},
-    {Is(5),  "Opteron MP (SledgeHammer)",     "Socket 940", None},
-    {Is(9),  "Athlon 64 FX (SledgeHammer)",   "Socket 940", None},
-    {kAny,   "Hammer (K8)",                   "",           None},  // 6, 7, 8, 10 and above
+    // brandId fullName                         platform      effect
+    {Is(0), "Hammer Engineering Sample",     "",           None},
+    {Is(1), "Athlon 64 (ClawHammer)",        "Socket 754", None},
+    {Is(2), "Mobile Athlon 64 (ClawHammer)", "Socket 754", K8Mobile},
+    {Is(3), "Opteron UP (SledgeHammer)",     "Socket 940", None},
+    {Is(4), "Opteron DP (SledgeHammer)",     "Socket 940", None},
+    {Is(5), "Opteron MP (SledgeHammer)",     "Socket 940", None},
+    {Is(9), "Athlon 64 FX (SledgeHammer)",   "Socket 940", None},
+    {kAny,  "Hammer (K8)",                   "",           None},  // 6, 7, 8, 10 and above
 });
 // clang-format on
 
@@ -197,8 +198,8 @@ struct LaterLineRow {
 
 // clang-format off
 constexpr auto kLaterLines = std::to_array<LaterLineRow>({
-//   match                             fv     fullName    platform processRule
-    {Amd(Is(5), Is(10), "Geode"),       Is(0), "Geode LX", "",      "0.13"},
+    // match                      fv     fullName    platform processRule
+    {Amd(Is(5), Is(10), "Geode"), Is(0), "Geode LX", "", "0.13"},
 });
 // clang-format on
 
@@ -214,7 +215,7 @@ void ApplyEffect(CpuContext& ctx, Effect effect)
 {
     for (const EffectRow& row : kEffects) {
         if (row.effect != effect) continue;
-        Apply(row.ratioClass, ctx.ratioClass);
+        if (row.ratioClass != RatioClass::None) ctx.ratioClass = corvane::ToInt(row.ratioClass);
         Apply(row.fidVidKind, ctx.fidVidKind);
         Apply(row.variableClock, ctx.variableClock);
         Apply(row.l1ICache, ctx.l1ICache);

@@ -13,6 +13,8 @@
 namespace {
 
 using namespace cpu_match;
+using corvane::RatioClass;
+using enum corvane::RatioClass;
 
 // The processor columns of the family tables: the family the table is for and the model
 // (and stepping) columns of its rows. Comparisons are signed, so an unknown value (-1)
@@ -72,7 +74,7 @@ struct Family6Row {
     const char* fullName;
     const char* platform;
     const char* processRule;
-    int ratioClass;  // 0: left as it is
+    RatioClass ratioClass;  // None: left as it is
     bool halfSpeedL2;
     bool variableClock;
 };
@@ -94,21 +96,21 @@ struct Family15Row {
     const char* fullName;
     const char* platform;
     const char* processRule;
-    int ratioClass;  // 0: left as it is
+    RatioClass ratioClass;  // None: left as it is
     bool variableClock;
 };
 
 // clang-format off
 // Families 4, 5, 6 and 15 have tables of their own and never reach this one.
 constexpr auto kOtherFamilies = std::to_array<FamilyRow>({
-    // family fullName
-    {Family(Is(3)),   "386"},
-    {Family(Is(7)),   "Itanium (Merced)"},
-    {Family(kAny),    "Unknown CPU"},
+    // match        fullName
+    {Family(Is(3)), "386"},
+    {Family(Is(7)), "Itanium (Merced)"},
+    {Family(kAny),  "Unknown CPU"},
 });
 
 constexpr auto kFamily4 = std::to_array<Family4Row>({
-    // model     fullName     L1 unified
+    // match         fullName     L1 unified
     {F4(In(0, 1)),   "486DX",     8},
     {F4(Is(2)),      "486SX",     8},
     {F4(Is(3)),      "486DX2",    8},
@@ -122,7 +124,7 @@ constexpr auto kFamily4 = std::to_array<Family4Row>({
 });
 
 constexpr auto kFamily5 = std::to_array<Family5Row>({
-    // model    type   fullName                    rule    L1 I/D
+    // match        type   fullName                    rule    L1 I/D
     {F5(In(0, 1)),  Is(1), "Pentium OverDrive",        "0.80", 8},
     {F5(In(0, 1)),  kAny,  "Pentium (P5)",             "0.80", 8},
     {F5(Is(2)),     Is(1), "Pentium OverDrive",        "0.50", 8},
@@ -137,72 +139,72 @@ constexpr auto kFamily5 = std::to_array<Family5Row>({
 });
 
 constexpr auto kFamily6 = std::to_array<Family6Row>({
-    // model     stepping        type   brand  L2        platformId fullName                            platform         rule         G  H  M
-    {F6(In(0, 2),   kAny),           kAny,  kAny,  kAny,     Pid::Any,  "Pentium Pro (P6)",                 "Socket 8",      "0.35/0.50", 1, 0, 0},
-    {F6(Is(3),      kAny),           Is(1), kAny,  kAny,     Pid::Any,  "Pentium MMX OverDrive",            "",              "0.25",      1, 0, 0},
-    {F6(Is(3),      kAny),           kAny,  kAny,  kAny,     Pid::Any,  "Pentium II (Klamath)",             "Slot 1",        "0.28",      1, 1, 0},
-    {F6(Is(4),      kAny),           kAny,  kAny,  kAny,     Pid::Any,  "OverDrive",                        "",              "",          0, 0, 0},
-    {F6(Is(5),      kAny),           kAny,  kAny,  Above(512),  Pid::Any,  "Pentium II Xeon (Deschutes)",      "Slot 2",        "0.25",      1, 0, 0},
-    {F6(Is(5),      kAny),           Is(1), kAny,  Is(512),  Pid::Any,  "Pentium II OverDrive",             "",              "0.25",      1, 1, 0},
-    {F6(Is(5),      kAny),           kAny,  kAny,  Is(512),  Pid::Any,  "Pentium II (Deschutes)",           "Slot 1",        "0.25",      1, 1, 0},
-    {F6(Is(5),      kAny),           kAny,  kAny,  Is(0),    Pid::Any,  "Celeron (Covinton)",               "Slot 1",        "0.25",      1, 0, 0},
-    {F6(Is(5),      kAny),           kAny,  kAny,  kAny,     Pid::Any,  "",                                 "",              "0.25",      1, 0, 0},
-    {F6(Is(6),      OneOf(10, 13)), kAny,  kAny,  Is(256),  Pid::Any,  "Mobile Pentium II (Dixon)",        "Mobile Module", "0.25",      1, 0, 0},
-    {F6(Is(6),      OneOf(10, 13)), kAny,  kAny,  Is(128),  Pid::Any,  "Mobile Celeron (Dixon-128K)",      "Mobile Module", "0.25",      1, 0, 0},
-    {F6(Is(6),      kAny),           kAny,  kAny,  kAny,     Pid::Any,  "Celeron (Mendocino)",              "Socket 370",    "0.25",      1, 0, 0},
-    {F6(Is(7),      kAny),           kAny,  Is(3), kAny,     Pid::Any,  "Pentium III Xeon (Tanner)",        "Slot 2",        "0.25",      1, 0, 0},
-    {F6(Is(7),      kAny),           kAny,  kAny,  kAny,     Pid::Any,  "Pentium III (Katmai)",             "Slot 1",        "0.25",      1, 1, 0},
-    {F6(Is(8),      kAny),           kAny,  Is(3), kAny,     Pid::Any,  "Pentium III Xeon (Cascades)",      "",              "0.18",      3, 0, 0},
-    {F6(Is(8),      kAny),           kAny,  kAny,  Is(256),  Pid::Odd,  "Mobile Pentium III (Coppermine)",  "Mobile Module", "0.18",      3, 0, 1},
-    {F6(Is(8),      kAny),           kAny,  kAny,  Is(256),  Pid::Any,  "Pentium III (Coppermine)",         "Socket 370",    "0.18",      3, 0, 0},
-    {F6(Is(8),      kAny),           kAny,  kAny,  Above(128),  Pid::Any,  "",                                 "",              "0.18",      3, 0, 0},
-    {F6(Is(8),      kAny),           kAny,  kAny,  kAny,     Pid::Odd,  "Mobile Celeron (Coppermine-128K)", "Mobile Module", "0.18",      3, 0, 0},
-    {F6(Is(8),      kAny),           kAny,  kAny,  kAny,     Pid::Any,  "Celeron (Coppermine-128K)",        "Socket 370",    "0.18",      3, 0, 0},
-    {F6(Is(9),      kAny),           kAny,  kAny,  Is(1024), Pid::Any,  "Pentium M (Banias)",               "Mobile Module", "0.13",      7, 0, 1},
-    {F6(Is(9),      kAny),           kAny,  kAny,  kAny,     Pid::Any,  "Mobile Celeron (Banias)",          "Mobile Module", "0.13",      7, 0, 0},
-    {F6(Is(10),     kAny),           kAny,  kAny,  kAny,     Pid::Any,  "Pentium III Xeon (Cascades)",      "",              "0.18",      3, 0, 0},
-    {F6(Is(11),     kAny),           kAny,  Is(7), kAny,     Pid::Any,  "Mobile Celeron (Tualatin)",        "Mobile Module", "0.13",      4, 0, 1},
-    {F6(Is(11),     kAny),           kAny,  Is(6), kAny,     Pid::Any,  "Mobile Pentium III-M (Tualatin)",  "Mobile Module", "0.13",      4, 0, 1},
-    {F6(Is(11),     From(1)),          kAny,  Is(3), kAny,     Pid::Any,  "Celeron (Tualatin)",               "Socket 370",    "0.13",      4, 0, 0},
-    {F6(Is(11),     kAny),           kAny,  kAny,  Is(512),  Pid::Any,  "Pentium III-S (Tualatin)",         "Socket 370",    "0.13",      4, 0, 0},
-    {F6(Is(11),     kAny),           kAny,  Is(4), kAny,     Pid::Any,  "Pentium III (Tualatin)",           "Socket 370",    "0.13",      4, 0, 0},
-    {F6(Is(11),     kAny),           kAny,  kAny,  kAny,     Pid::Any,  "Celeron (Tualatin)",               "Socket 370",    "0.13",      4, 0, 0},
-    {F6(Is(12),     kAny),           kAny,  kAny,  kAny,     Pid::Any,  "Pentium M (Dothan)",               "Mobile Module", "0.09",      7, 0, 1},
-    {F6(In(13, 15), kAny),           kAny,  kAny,  kAny,     Pid::Any,  "",                                 "",              "",          0, 0, 0},
+    // match                        type   brand  L2          platformId fullName                            platform         rule         class       H  M
+    {F6(In(0, 2),   kAny),          kAny,  kAny,  kAny,       Pid::Any, "Pentium Pro (P6)",                 "Socket 8",      "0.35/0.50", P6,         0, 0},
+    {F6(Is(3),      kAny),          Is(1), kAny,  kAny,       Pid::Any, "Pentium MMX OverDrive",            "",              "0.25",      P6,         0, 0},
+    {F6(Is(3),      kAny),          kAny,  kAny,  kAny,       Pid::Any, "Pentium II (Klamath)",             "Slot 1",        "0.28",      P6,         1, 0},
+    {F6(Is(4),      kAny),          kAny,  kAny,  kAny,       Pid::Any, "OverDrive",                        "",              "",          None,       0, 0},
+    {F6(Is(5),      kAny),          kAny,  kAny,  Above(512), Pid::Any, "Pentium II Xeon (Deschutes)",      "Slot 2",        "0.25",      P6,         0, 0},
+    {F6(Is(5),      kAny),          Is(1), kAny,  Is(512),    Pid::Any, "Pentium II OverDrive",             "",              "0.25",      P6,         1, 0},
+    {F6(Is(5),      kAny),          kAny,  kAny,  Is(512),    Pid::Any, "Pentium II (Deschutes)",           "Slot 1",        "0.25",      P6,         1, 0},
+    {F6(Is(5),      kAny),          kAny,  kAny,  Is(0),      Pid::Any, "Celeron (Covinton)",               "Slot 1",        "0.25",      P6,         0, 0},
+    {F6(Is(5),      kAny),          kAny,  kAny,  kAny,       Pid::Any, "",                                 "",              "0.25",      P6,         0, 0},
+    {F6(Is(6),      OneOf(10, 13)), kAny,  kAny,  Is(256),    Pid::Any, "Mobile Pentium II (Dixon)",        "Mobile Module", "0.25",      P6,         0, 0},
+    {F6(Is(6),      OneOf(10, 13)), kAny,  kAny,  Is(128),    Pid::Any, "Mobile Celeron (Dixon-128K)",      "Mobile Module", "0.25",      P6,         0, 0},
+    {F6(Is(6),      kAny),          kAny,  kAny,  kAny,       Pid::Any, "Celeron (Mendocino)",              "Socket 370",    "0.25",      P6,         0, 0},
+    {F6(Is(7),      kAny),          kAny,  Is(3), kAny,       Pid::Any, "Pentium III Xeon (Tanner)",        "Slot 2",        "0.25",      P6,         0, 0},
+    {F6(Is(7),      kAny),          kAny,  kAny,  kAny,       Pid::Any, "Pentium III (Katmai)",             "Slot 1",        "0.25",      P6,         1, 0},
+    {F6(Is(8),      kAny),          kAny,  Is(3), kAny,       Pid::Any, "Pentium III Xeon (Cascades)",      "",              "0.18",      Coppermine, 0, 0},
+    {F6(Is(8),      kAny),          kAny,  kAny,  Is(256),    Pid::Odd, "Mobile Pentium III (Coppermine)",  "Mobile Module", "0.18",      Coppermine, 0, 1},
+    {F6(Is(8),      kAny),          kAny,  kAny,  Is(256),    Pid::Any, "Pentium III (Coppermine)",         "Socket 370",    "0.18",      Coppermine, 0, 0},
+    {F6(Is(8),      kAny),          kAny,  kAny,  Above(128), Pid::Any, "",                                 "",              "0.18",      Coppermine, 0, 0},
+    {F6(Is(8),      kAny),          kAny,  kAny,  kAny,       Pid::Odd, "Mobile Celeron (Coppermine-128K)", "Mobile Module", "0.18",      Coppermine, 0, 0},
+    {F6(Is(8),      kAny),          kAny,  kAny,  kAny,       Pid::Any, "Celeron (Coppermine-128K)",        "Socket 370",    "0.18",      Coppermine, 0, 0},
+    {F6(Is(9),      kAny),          kAny,  kAny,  Is(1024),   Pid::Any, "Pentium M (Banias)",               "Mobile Module", "0.13",      PentiumM,   0, 1},
+    {F6(Is(9),      kAny),          kAny,  kAny,  kAny,       Pid::Any, "Mobile Celeron (Banias)",          "Mobile Module", "0.13",      PentiumM,   0, 0},
+    {F6(Is(10),     kAny),          kAny,  kAny,  kAny,       Pid::Any, "Pentium III Xeon (Cascades)",      "",              "0.18",      Coppermine, 0, 0},
+    {F6(Is(11),     kAny),          kAny,  Is(7), kAny,       Pid::Any, "Mobile Celeron (Tualatin)",        "Mobile Module", "0.13",      Tualatin,   0, 1},
+    {F6(Is(11),     kAny),          kAny,  Is(6), kAny,       Pid::Any, "Mobile Pentium III-M (Tualatin)",  "Mobile Module", "0.13",      Tualatin,   0, 1},
+    {F6(Is(11),     From(1)),       kAny,  Is(3), kAny,       Pid::Any, "Celeron (Tualatin)",               "Socket 370",    "0.13",      Tualatin,   0, 0},
+    {F6(Is(11),     kAny),          kAny,  kAny,  Is(512),    Pid::Any, "Pentium III-S (Tualatin)",         "Socket 370",    "0.13",      Tualatin,   0, 0},
+    {F6(Is(11),     kAny),          kAny,  Is(4), kAny,       Pid::Any, "Pentium III (Tualatin)",           "Socket 370",    "0.13",      Tualatin,   0, 0},
+    {F6(Is(11),     kAny),          kAny,  kAny,  kAny,       Pid::Any, "Celeron (Tualatin)",               "Socket 370",    "0.13",      Tualatin,   0, 0},
+    {F6(Is(12),     kAny),          kAny,  kAny,  kAny,       Pid::Any, "Pentium M (Dothan)",               "Mobile Module", "0.09",      PentiumM,   0, 1},
+    {F6(In(13, 15), kAny),          kAny,  kAny,  kAny,       Pid::Any, "",                                 "",              "",          None,       0, 0},
 });
 
 // Family 15 with a non-zero extended family: tested before the rows below.
 constexpr auto kItanium2 = std::to_array<Itanium2Row>({
-    // match    familyEx fullName
-    {F15(kAny), Above(1),     "Itanium 2 (Madison)"},
-    {F15(kAny), Is(1),     "Itanium 2 (McKinley)"},
+    // match    familyEx  fullName
+    {F15(kAny), Above(1), "Itanium 2 (Madison)"},
+    {F15(kAny), Is(1),    "Itanium 2 (McKinley)"},
 });
 
 // Family 15 with extended family 0 (or unknown).
 constexpr auto kFamily15 = std::to_array<Family15Row>({
-    // model    brand           L2       L3        logical origSystemClock ECX     fullName                                platform          rule    G  M
-    {F15(In(0, 1)),  Is(11),         kAny,    kAny,     kAny,   kAnyMhz,        kNoBit, "Xeon MP (Foster MP)",                  "Socket 603",     "0.18", 5, 0},
-    {F15(In(0, 1)),  Is(14),         kAny,    kAny,     kAny,   kAnyMhz,        kNoBit, "Xeon (Foster)",                        "Socket 603",     "0.18", 5, 0},
-    {F15(In(0, 1)),  kAny,           Is(128), kAny,     kAny,   kAnyMhz,        kNoBit, "Celeron (Willamette-128K)",            "Socket 478",     "0.18", 5, 0},
-    {F15(Is(1)),     kAny,           kAny,    kAny,     kAny,   kAnyMhz,        kNoBit, "Pentium 4 (Willamette)",               "Socket 478",     "0.18", 5, 0},
-    {F15(Is(0)),     kAny,           kAny,    kAny,     kAny,   kAnyMhz,        kNoBit, "Pentium 4 (Willamette)",               "Socket 423",     "0.18", 5, 0},
-    {F15(Is(2)),     Is(12),         kAny,    kAny,     kAny,   kAnyMhz,        kNoBit, "Xeon MP (Gallatin)",                   "Socket 603/604", "0.13", 6, 0},
-    {F15(Is(2)),     Is(11),         kAny,    kAny,     kAny,   kAnyMhz,        kNoBit, "Xeon (Prestonia)",                     "Socket 603/604", "0.13", 6, 0},
-    {F15(Is(2)),     Is(9),          kAny,    Is(2048), kAny,   kAnyMhz,        kNoBit, "Pentium 4 Extreme Edition (Gallatin)", "Socket 478",     "0.13", 6, 0},
-    {F15(Is(2)),     OneOf(14, 15), kAny,    kAny,     From(2),  kAnyMhz,        kNoBit, "Mobile Pentium 4 HT (Northwood)",      "Mobile Module",  "0.13", 6, 1},
-    {F15(Is(2)),     OneOf(14, 15), kAny,    kAny,     kAny,   MinMhz{125.0},  kNoBit, "Mobile Pentium 4 (Northwood)",         "Mobile Module",  "0.13", 6, 1},
-    {F15(Is(2)),     OneOf(14, 15), kAny,    kAny,     kAny,   kAnyMhz,        kNoBit, "Mobile Pentium 4-M (Northwood)",       "Mobile Module",  "0.13", 6, 1},
-    {F15(Is(2)),     kAny,           kAny,    kAny,     From(2),  kAnyMhz,        kNoBit, "Pentium 4 HT (Northwood)",             "Socket 478",     "0.13", 6, 0},
-    {F15(Is(2)),     kAny,           Is(512), kAny,     kAny,   kAnyMhz,        kNoBit, "Pentium 4 (Northwood)",                "Socket 478",     "0.13", 6, 0},
-    {F15(Is(2)),     kAny,           Is(256), kAny,     kAny,   kAnyMhz,        kNoBit, "Mobile Celeron (Northwood-256K)",      "Mobile Module",  "0.13", 6, 0},
-    {F15(Is(2)),     kAny,           Is(128), kAny,     kAny,   kAnyMhz,        kNoBit, "Celeron (Northwood-128K)",             "Socket 478",     "0.13", 6, 0},
-    {F15(Is(2)),     kAny,           kAny,    kAny,     kAny,   kAnyMhz,        kNoBit, "",                                     "",               "0.13", 6, 0},
-    {F15(Is(3)),     kAny,           kAny,    kAny,     From(2),  kAnyMhz,        kTm2,   "Mobile Pentium 4 HT (Prescott)",       "Mobile Module",  "0.09", 6, 0},
-    {F15(Is(3)),     kAny,           kAny,    kAny,     kAny,   kAnyMhz,        kTm2,   "Mobile Pentium 4 (Prescott)",          "Mobile Module",  "0.09", 6, 0},
-    {F15(Is(3)),     kAny,           Is(256), kAny,     kAny,   kAnyMhz,        kNoBit, "Celeron (Prescott-256K)",              "Socket 478/775", "0.09", 6, 0},
-    {F15(Is(3)),     kAny,           kAny,    kAny,     From(2),  kAnyMhz,        kNoBit, "Pentium 4 HT (Prescott)",              "Socket 478/775", "0.09", 6, 0},
-    {F15(Is(3)),     kAny,           kAny,    kAny,     kAny,   kAnyMhz,        kNoBit, "Pentium 4 (Prescott)",                 "Socket 478/775", "0.09", 6, 0},
-    {F15(In(4, 15)), kAny,           kAny,    kAny,     kAny,   kAnyMhz,        kNoBit, "Unknown CPU",                          "",               "",     0, 0},
+    // match         brand          L2       L3        logical  origSystemClock ECX     fullName                                platform          rule    class       M
+    {F15(In(0, 1)),  Is(11),        kAny,    kAny,     kAny,    kAnyMhz,       kNoBit, "Xeon MP (Foster MP)",                  "Socket 603",     "0.18", Willamette, 0},
+    {F15(In(0, 1)),  Is(14),        kAny,    kAny,     kAny,    kAnyMhz,       kNoBit, "Xeon (Foster)",                        "Socket 603",     "0.18", Willamette, 0},
+    {F15(In(0, 1)),  kAny,          Is(128), kAny,     kAny,    kAnyMhz,       kNoBit, "Celeron (Willamette-128K)",            "Socket 478",     "0.18", Willamette, 0},
+    {F15(Is(1)),     kAny,          kAny,    kAny,     kAny,    kAnyMhz,       kNoBit, "Pentium 4 (Willamette)",               "Socket 478",     "0.18", Willamette, 0},
+    {F15(Is(0)),     kAny,          kAny,    kAny,     kAny,    kAnyMhz,       kNoBit, "Pentium 4 (Willamette)",               "Socket 423",     "0.18", Willamette, 0},
+    {F15(Is(2)),     Is(12),        kAny,    kAny,     kAny,    kAnyMhz,       kNoBit, "Xeon MP (Gallatin)",                   "Socket 603/604", "0.13", Northwood,  0},
+    {F15(Is(2)),     Is(11),        kAny,    kAny,     kAny,    kAnyMhz,       kNoBit, "Xeon (Prestonia)",                     "Socket 603/604", "0.13", Northwood,  0},
+    {F15(Is(2)),     Is(9),         kAny,    Is(2048), kAny,    kAnyMhz,       kNoBit, "Pentium 4 Extreme Edition (Gallatin)", "Socket 478",     "0.13", Northwood,  0},
+    {F15(Is(2)),     OneOf(14, 15), kAny,    kAny,     From(2), kAnyMhz,       kNoBit, "Mobile Pentium 4 HT (Northwood)",      "Mobile Module",  "0.13", Northwood,  1},
+    {F15(Is(2)),     OneOf(14, 15), kAny,    kAny,     kAny,    MinMhz{125.0}, kNoBit, "Mobile Pentium 4 (Northwood)",         "Mobile Module",  "0.13", Northwood,  1},
+    {F15(Is(2)),     OneOf(14, 15), kAny,    kAny,     kAny,    kAnyMhz,       kNoBit, "Mobile Pentium 4-M (Northwood)",       "Mobile Module",  "0.13", Northwood,  1},
+    {F15(Is(2)),     kAny,          kAny,    kAny,     From(2), kAnyMhz,       kNoBit, "Pentium 4 HT (Northwood)",             "Socket 478",     "0.13", Northwood,  0},
+    {F15(Is(2)),     kAny,          Is(512), kAny,     kAny,    kAnyMhz,       kNoBit, "Pentium 4 (Northwood)",                "Socket 478",     "0.13", Northwood,  0},
+    {F15(Is(2)),     kAny,          Is(256), kAny,     kAny,    kAnyMhz,       kNoBit, "Mobile Celeron (Northwood-256K)",      "Mobile Module",  "0.13", Northwood,  0},
+    {F15(Is(2)),     kAny,          Is(128), kAny,     kAny,    kAnyMhz,       kNoBit, "Celeron (Northwood-128K)",             "Socket 478",     "0.13", Northwood,  0},
+    {F15(Is(2)),     kAny,          kAny,    kAny,     kAny,    kAnyMhz,       kNoBit, "",                                     "",               "0.13", Northwood,  0},
+    {F15(Is(3)),     kAny,          kAny,    kAny,     From(2), kAnyMhz,       kTm2,   "Mobile Pentium 4 HT (Prescott)",       "Mobile Module",  "0.09", Northwood,  0},
+    {F15(Is(3)),     kAny,          kAny,    kAny,     kAny,    kAnyMhz,       kTm2,   "Mobile Pentium 4 (Prescott)",          "Mobile Module",  "0.09", Northwood,  0},
+    {F15(Is(3)),     kAny,          Is(256), kAny,     kAny,    kAnyMhz,       kNoBit, "Celeron (Prescott-256K)",              "Socket 478/775", "0.09", Northwood,  0},
+    {F15(Is(3)),     kAny,          kAny,    kAny,     From(2), kAnyMhz,       kNoBit, "Pentium 4 HT (Prescott)",              "Socket 478/775", "0.09", Northwood,  0},
+    {F15(Is(3)),     kAny,          kAny,    kAny,     kAny,    kAnyMhz,       kNoBit, "Pentium 4 (Prescott)",                 "Socket 478/775", "0.09", Northwood,  0},
+    {F15(In(4, 15)), kAny,          kAny,    kAny,     kAny,    kAnyMhz,       kNoBit, "Unknown CPU",                          "",               "",     None,       0},
 });
 // clang-format on
 
@@ -249,7 +251,7 @@ void NameFamily6(CpuContext& ctx)
     if (row == nullptr) return;
     if (row->fullName[0] != '\0') NoteNameRow(ctx, "intel-family6", kFamily6, row);
     SetTexts(ctx, row->fullName, row->platform, row->processRule);
-    if (row->ratioClass != 0) ctx.ratioClass = row->ratioClass;
+    if (row->ratioClass != RatioClass::None) ctx.ratioClass = corvane::ToInt(row->ratioClass);
     if (row->halfSpeedL2) ctx.halfSpeedL2 = 1;
     if (row->variableClock) ctx.variableClock = 1;
 }
@@ -272,7 +274,7 @@ void NameFamily15(CpuContext& ctx)
     if (row == nullptr) return;
     if (row->fullName[0] != '\0') NoteNameRow(ctx, "intel-family15", kFamily15, row);
     SetTexts(ctx, row->fullName, row->platform, row->processRule);
-    if (row->ratioClass != 0) ctx.ratioClass = row->ratioClass;
+    if (row->ratioClass != RatioClass::None) ctx.ratioClass = corvane::ToInt(row->ratioClass);
     if (row->variableClock) ctx.variableClock = 1;
 }
 

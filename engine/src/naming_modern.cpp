@@ -51,7 +51,7 @@ void ApplyNaming(CpuContext& ctx, std::string_view cleanedBrand, const Naming& n
     SetText(ctx.fullName, full);
     SetText(ctx.platform, naming.platform);
     SetText(ctx.processRule, naming.rule);
-    ctx.ratioClass = naming.ratioClass;
+    ctx.ratioClass = corvane::ToInt(naming.ratioClass);
     if (naming.quadPumpedBus) {
         SetText(ctx.dataRateText, "QDR");
         ctx.busRateFactor = 4;

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "corvane/ratio_class.h"
 #include "cpu_context.h"
 
 // Each writes fullName, platform, processRule and ratioClass (and the bus data rate
@@ -29,16 +30,6 @@ bool NameAmdK8Revision(CpuContext& ctx);  // naming_modern_amd.cpp
 // and returns true; changes nothing and returns false otherwise.
 bool NameIntelBetweenTables(CpuContext& ctx);  // naming_modern_intel_early.cpp
 
-// Ratio classes the rows set; ratio_modern.cpp decodes them.
-inline constexpr int kIntelModernRatio = 30;   // registers 0xCE and 0x198, 100 MHz base clock
-inline constexpr int kAmdPStateRatio = 31;     // P-state registers 0xC0010063/0xC0010064+
-inline constexpr int kIntelNehalemRatio = 32;  // as 30, 133.33 MHz base clock
-
-constexpr bool IsModernRatioClass(int ratioClass)
-{
-    return ratioClass >= kIntelModernRatio && ratioClass <= kIntelNehalemRatio;
-}
-
 namespace modern_naming {
 
 // What a matching row gives.
@@ -46,7 +37,7 @@ struct Naming {
     const char* codeName;  // "" when not certain
     const char* platform;  // socket or package; "" when not certain
     const char* rule;      // process rule in micrometres; "" when not certain
-    int ratioClass;        // 0: no register decoding
+    corvane::RatioClass ratioClass;
     bool quadPumpedBus;    // front-side bus with four transfers per clock
 };
 

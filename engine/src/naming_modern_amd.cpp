@@ -4,7 +4,7 @@
 // and product pages) gives them; where one
 // signature covers several code names or sockets, the brand string decides, and where
 // it cannot, the row leaves the code name or the platform empty. Every row decodes
-// the multiplier from the P-state registers (kAmdPStateRatio).
+// the multiplier from the P-state registers (RatioClass::AmdPState).
 #include <array>
 #include <string>
 
@@ -16,6 +16,7 @@ namespace {
 
 using namespace modern_naming;
 using namespace cpu_match;
+using corvane::RatioClass;
 
 constexpr CpuMatch A(int family, DisplayModels models, const char* brand)
 {
@@ -399,7 +400,7 @@ bool NameAmdK8Revision(CpuContext& ctx)
         return r.l2 == 0 || r.l2 == ctx.l2Cache;
     });
     if (row == nullptr) return false;
-    ApplyNaming(ctx, brand, {row->codeName, row->platform, row->rule, ctx.ratioClass, false});
+    ApplyNaming(ctx, brand, {row->codeName, row->platform, row->rule, static_cast<RatioClass>(ctx.ratioClass), false});
     NoteNameRow(ctx, "amd-k8-revisions", kK8Rows, row);
     return true;
 }
@@ -410,6 +411,6 @@ bool NameModernAmd(CpuContext& ctx)
     const AmdRow* row = FirstMatch(kAmdRows, IdentityOf(ctx, brand), [](const AmdRow&) { return true; });
     if (row == nullptr) return false;
     NoteNameRow(ctx, "modern-amd", kAmdRows, row);
-    ApplyNaming(ctx, brand, {row->codeName, row->platform, row->rule, kAmdPStateRatio, false});
+    ApplyNaming(ctx, brand, {row->codeName, row->platform, row->rule, RatioClass::AmdPState, false});
     return true;
 }

@@ -17,6 +17,7 @@ namespace {
 
 using namespace modern_naming;
 using namespace cpu_match;
+using corvane::RatioClass;
 
 // Which parts a row applies to: any, or only socketed desktop parts (IsDesktopPart).
 enum Seg { Any, Desk };
@@ -34,9 +35,9 @@ constexpr CpuMatch M6(int model, Values stepping, const char* brand)
 {
     return Display(6, One(model), {brand, BrandIn::Cleaned}, stepping);
 }
-constexpr int R0 = 0;                    // no ratio registers decoded
-constexpr int R30 = kIntelModernRatio;   // 100 MHz base clock
-constexpr int R32 = kIntelNehalemRatio;  // 133.33 MHz base clock
+constexpr RatioClass R0 = RatioClass::None;           // no ratio registers decoded
+constexpr RatioClass R30 = RatioClass::IntelModern;   // 100 MHz base clock
+constexpr RatioClass R32 = RatioClass::IntelNehalem;  // 133.33 MHz base clock
 constexpr bool Fsb = true;               // quad-pumped front-side bus
 constexpr bool NoFsb = false;
 

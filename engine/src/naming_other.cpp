@@ -15,6 +15,8 @@
 namespace {
 
 using namespace cpu_match;
+using corvane::RatioClass;
+using corvane::VendorCode;
 
 constexpr int kKeep = -1;  // value column: field not written by this row
 
@@ -46,7 +48,7 @@ constexpr CpuMatch Tm(Values family, Values model, const char* substring)
 
 // clang-format off
 constexpr auto kTransmetaRows = std::to_array<TransmetaRow>({
-    //   match: family, model, name string  fullName                   platform         processRule
+    // match                   fullName                   platform         processRule
     {Tm(Is(5), Is(4), "3120"), "Crusoe TM3120",           "Mobile Module", "0.22"},
     {Tm(Is(5), Is(4), "3200"), "Crusoe TM3200",           "Mobile Module", "0.22"},
     {Tm(Is(5), Is(4), "5400"), "Crusoe TM5400",           "Mobile Module", "0.18"},
@@ -70,7 +72,7 @@ struct CyrixViaRow {
     const char* fullName;
     const char* platform;
     const char* processRule;
-    int ratioClass;
+    RatioClass ratioClass;  // None: left as it is
     bool via;
     int l1ICache;
     int l1DCache;
@@ -88,23 +90,23 @@ constexpr CpuMatch Cv(Values family, Values model, Values stepping)
 
 // clang-format off
 constexpr auto kCyrixViaRows = std::to_array<CyrixViaRow>({
-    //   match: family, model, stepping  vendor  fullName               platform      processRule  class  via    l1I    l1D    l1U
-    {Cv(Is(6), Is(9), kAny),    kAny,  "C3 (Nehemiah)",      "Socket 370", "0.13",      23,    true,  kKeep, kKeep, kKeep},
-    {Cv(Is(6), Is(8), kAny),    kAny,  "C3 (Ezra-T)",        "Socket 370", "0.13",      21,    true,  kKeep, kKeep, kKeep},
-    {Cv(Is(6), Is(7), From(8)), kAny,  "C3 (Ezra)",          "Socket 370", "0.13",      21,    true,  kKeep, kKeep, kKeep},
-    {Cv(Is(6), Is(7), kAny),    kAny,  "C3 (Samuel 2)",      "Socket 370", "0.15",      20,    true,  kKeep, kKeep, kKeep},
-    {Cv(Is(6), Is(6), kAny),    kAny,  "Cyrix III (Samuel)", "Socket 370", "0.18",      22,    true,  kKeep, kKeep, kKeep},
-    {Cv(Is(6), Is(5), kAny),    kAny,  "Cyrix III (Joshua)", "Socket 370", "0.18",      22,    true,  kKeep, kKeep, kKeep},
-    {Cv(Is(6), Is(0), kAny),    kAny,  "6x86MX (M II)",      "Socket 7",   "0.35",      kKeep, false, kKeep, kKeep, 64},
-    {Cv(Is(6), kAny, kAny),     kAny,  "Unknown CPU",        "",           "",          kKeep, false, kKeep, kKeep, kKeep},
-    {Cv(Is(5), Is(9), kAny),    Is(5), "WinChip 3",          "Socket 7",   "0.25",      kKeep, false, kKeep, kKeep, kKeep},
-    {Cv(Is(5), Is(9), kAny),    Is(4), "Geode",              "",           "",          kKeep, false, kKeep, kKeep, kKeep},
-    {Cv(Is(5), Is(8), kAny),    Is(5), "WinChip 2",          "Socket 7",   "0.35",      kKeep, false, kKeep, kKeep, kKeep},
-    {Cv(Is(5), Is(4), kAny),    Is(5), "WinChip C6",         "Socket 7",   "0.35",      kKeep, false, 32,    32,    kKeep},
-    {Cv(Is(5), Is(4), kAny),    Is(4), "MediaGX",            "",           "",          kKeep, false, kKeep, kKeep, 16},
-    {Cv(Is(5), Is(2), kAny),    Is(4), "6x86 (M I)",         "Socket 5/7", "0.35/0.65", kKeep, false, kKeep, kKeep, 16},
-    {Cv(Is(5), kAny, kAny),     kAny,  "Unknown CPU",        "",           "",          kKeep, false, kKeep, kKeep, kKeep},
-    {Cv(kAny, kAny, kAny),      kAny,  "Unknown CPU",        "",           "",          kKeep, false, kKeep, kKeep, kKeep},
+    // match                    vendor fullName              platform      processRule  class                 via    l1I    l1D    l1U
+    {Cv(Is(6), Is(9), kAny),    kAny,  "C3 (Nehemiah)",      "Socket 370", "0.13",      RatioClass::Nehemiah, true,  kKeep, kKeep, kKeep},
+    {Cv(Is(6), Is(8), kAny),    kAny,  "C3 (Ezra-T)",        "Socket 370", "0.13",      RatioClass::Ezra,     true,  kKeep, kKeep, kKeep},
+    {Cv(Is(6), Is(7), From(8)), kAny,  "C3 (Ezra)",          "Socket 370", "0.13",      RatioClass::Ezra,     true,  kKeep, kKeep, kKeep},
+    {Cv(Is(6), Is(7), kAny),    kAny,  "C3 (Samuel 2)",      "Socket 370", "0.15",      RatioClass::Samuel2,  true,  kKeep, kKeep, kKeep},
+    {Cv(Is(6), Is(6), kAny),    kAny,  "Cyrix III (Samuel)", "Socket 370", "0.18",      RatioClass::CyrixIII, true,  kKeep, kKeep, kKeep},
+    {Cv(Is(6), Is(5), kAny),    kAny,  "Cyrix III (Joshua)", "Socket 370", "0.18",      RatioClass::CyrixIII, true,  kKeep, kKeep, kKeep},
+    {Cv(Is(6), Is(0), kAny),    kAny,  "6x86MX (M II)",      "Socket 7",   "0.35",      RatioClass::None,     false, kKeep, kKeep, 64},
+    {Cv(Is(6), kAny, kAny),     kAny,  "Unknown CPU",        "",           "",          RatioClass::None,     false, kKeep, kKeep, kKeep},
+    {Cv(Is(5), Is(9), kAny),    Is(5), "WinChip 3",          "Socket 7",   "0.25",      RatioClass::None,     false, kKeep, kKeep, kKeep},
+    {Cv(Is(5), Is(9), kAny),    Is(4), "Geode",              "",           "",          RatioClass::None,     false, kKeep, kKeep, kKeep},
+    {Cv(Is(5), Is(8), kAny),    Is(5), "WinChip 2",          "Socket 7",   "0.35",      RatioClass::None,     false, kKeep, kKeep, kKeep},
+    {Cv(Is(5), Is(4), kAny),    Is(5), "WinChip C6",         "Socket 7",   "0.35",      RatioClass::None,     false, 32,    32,    kKeep},
+    {Cv(Is(5), Is(4), kAny),    Is(4), "MediaGX",            "",           "",          RatioClass::None,     false, kKeep, kKeep, 16},
+    {Cv(Is(5), Is(2), kAny),    Is(4), "6x86 (M I)",         "Socket 5/7", "0.35/0.65", RatioClass::None,     false, kKeep, kKeep, 16},
+    {Cv(Is(5), kAny, kAny),     kAny,  "Unknown CPU",        "",           "",          RatioClass::None,     false, kKeep, kKeep, kKeep},
+    {Cv(kAny, kAny, kAny),      kAny,  "Unknown CPU",        "",           "",          RatioClass::None,     false, kKeep, kKeep, kKeep},
 });
 // clang-format on
 
@@ -126,16 +128,16 @@ constexpr CpuMatch Ov(Values family, Values model) { return {.family = family, .
 
 // clang-format off
 constexpr auto kOtherVendorRows = std::to_array<OtherVendorRow>({
-    //   vendor match: family, model  fullName       platform    processRule  l1I    l1D
-    {Is(11), Ov(kAny, kAny),   "Geode",       "",         "",          kKeep, kKeep},  // NSC
-    {Is(9),  Ov(Is(5), Is(0)), "Nx586",       "",         "0.44/0.50", 16,    16},  // NexGen
-    {Is(9),  Ov(kAny, kAny),   "Unknown CPU", "",         "",          kKeep, kKeep},
-    {Is(8),  Ov(Is(5), Is(0)), nullptr,       "Socket 7", "0.25",      8,     8},  // Rise
-    {Is(8),  Ov(Is(5), Is(8)), nullptr,       "Socket 7", "0.25",      8,     8},
-    {Is(8),  Ov(Is(5), Is(2)), nullptr,       "Socket 7", "0.18",      8,     8},
-    {Is(8),  Ov(Is(5), Is(9)), nullptr,       "Socket 7", "0.18",      8,     8},
-    {Is(8),  Ov(kAny, kAny),   nullptr,       "",         "",          kKeep, kKeep},
-    {kAny,   Ov(kAny, kAny),   nullptr,       "",         "",          kKeep, kKeep},  // 0, UMC, Compaq
+    // vendor                match             fullName       platform    processRule  l1I    l1D
+    {Is(VendorCode::Nsc),    Ov(kAny, kAny),   "Geode",       "",         "",          kKeep, kKeep},  // NSC
+    {Is(VendorCode::NexGen), Ov(Is(5), Is(0)), "Nx586",       "",         "0.44/0.50", 16,    16},  // NexGen
+    {Is(VendorCode::NexGen), Ov(kAny, kAny),   "Unknown CPU", "",         "",          kKeep, kKeep},
+    {Is(VendorCode::Rise),   Ov(Is(5), Is(0)), nullptr,       "Socket 7", "0.25",      8,     8},  // Rise
+    {Is(VendorCode::Rise),   Ov(Is(5), Is(8)), nullptr,       "Socket 7", "0.25",      8,     8},
+    {Is(VendorCode::Rise),   Ov(Is(5), Is(2)), nullptr,       "Socket 7", "0.18",      8,     8},
+    {Is(VendorCode::Rise),   Ov(Is(5), Is(9)), nullptr,       "Socket 7", "0.18",      8,     8},
+    {Is(VendorCode::Rise),   Ov(kAny, kAny),   nullptr,       "",         "",          kKeep, kKeep},
+    {kAny,                   Ov(kAny, kAny),   nullptr,       "",         "",          kKeep, kKeep},  // 0, UMC, Compaq
 });
 // clang-format on
 
@@ -149,7 +151,7 @@ struct ArchitectureRow {
 
 // clang-format off
 constexpr auto kArchitectureRows = std::to_array<ArchitectureRow>({
-    //   arch       level       fullName
+    // arch   level      fullName
     {Is(1),   Is(4),     "MIPS R4000"},
     {Is(1),   kAny,      "MIPS"},
     {Is(2),   Is(21064), "Alpha 21064"},
@@ -204,7 +206,7 @@ void NameCyrixVia(CpuContext& ctx)
     SetText(ctx.fullName, row->fullName);
     SetText(ctx.platform, row->platform);
     SetText(ctx.processRule, row->processRule);
-    SetIfGiven(ctx.ratioClass, row->ratioClass);
+    if (row->ratioClass != RatioClass::None) ctx.ratioClass = corvane::ToInt(row->ratioClass);
     SetIfGiven(ctx.l1ICache, row->l1ICache);
     SetIfGiven(ctx.l1DCache, row->l1DCache);
     SetIfGiven(ctx.l1UnifiedCache, row->l1UnifiedCache);
@@ -215,7 +217,7 @@ void NameCyrixVia(CpuContext& ctx)
 void NameOtherVendor(CpuContext& ctx, int architecture, int level)
 {
     ClearTexts(ctx);
-    if (ctx.vendorCode == kVendorZhaoxin || ctx.vendorCode == kVendorHygon) {
+    if (ctx.vendorCode == VendorCode::Zhaoxin || ctx.vendorCode == VendorCode::Hygon) {
         if (NameLaterProcessor(ctx)) return;
     }
     const OtherVendorRow* row = FirstMatch(kOtherVendorRows, Identity(ctx), [&](const OtherVendorRow& r) {

@@ -26,8 +26,9 @@ namespace {
 
 using namespace cpu_match;
 
-constexpr int kCentaur = 5;
-constexpr Values kCentaurOrZhaoxin = OneOf(kCentaur, kVendorZhaoxin);
+using enum corvane::VendorCode;
+
+constexpr Values kCentaurOrZhaoxin = OneOf(Centaur, Zhaoxin);
 constexpr int kAnyFamily = -1;
 
 // Family and model as the makers number these parts (the extended family added for
@@ -52,26 +53,26 @@ struct LaterRow {
 
 // clang-format off
 constexpr auto kLaterRows = std::to_array<LaterRow>({
-    //   vendor               match: family, model, brand string (any case), stepping        line    codeName      platform rule
-    {Is(kCentaur),       Later(6, One(0x0A), nullptr),               "C7",  "Esther",     "", "0.09"},
-    {Is(kCentaur),       Later(6, One(0x0D), nullptr),               "C7",  "Esther",     "", "0.09"},
-    {Is(kCentaur),       Later(6, One(0x0F), "ZHAOXIN", In(14, 15)), "",    "ZhangJiang", "", "0.028"},
-    {Is(kVendorZhaoxin), Later(6, One(0x0F), nullptr, In(14, 15)),   "",    "ZhangJiang", "", "0.028"},
-    {Is(kCentaur),       Later(6, One(0x0F), "Nano X2", In(0, 13)),  "",    "Isaiah",     "", "0.04"},
-    {Is(kCentaur),       Later(6, One(0x0F), "QuadCore", In(0, 13)), "",    "Isaiah",     "", "0.04"},
-    {Is(kCentaur),       Later(6, One(0x0F), "Eden X2", In(0, 13)),  "",    "Isaiah",     "", "0.04"},
-    {Is(kCentaur),       Later(6, One(0x0F), "Eden X4", In(0, 13)),  "",    "",           "", "0.028"},
-    {Is(kCentaur),       Later(6, One(0x0F), "Nano", In(0, 10)),     "",    "Isaiah",     "", "0.065"},
-    {Is(kCentaur),       Later(6, One(0x0F), nullptr, In(0, 13)),    "",    "Isaiah",     "", ""},
-    {Is(kCentaur),       Later(6, One(0x47), nullptr),               "CHA", "CNS",        "", "0.016"},
-    {kCentaurOrZhaoxin,  Later(6, One(0x19), nullptr),               "",    "ZhangJiang", "", "0.028"},
-    {kCentaurOrZhaoxin,  Later(7, One(0x1B), nullptr),               "",    "WuDaoKou",   "", "0.028"},
-    {kCentaurOrZhaoxin,  Later(7, One(0x3B), nullptr),               "",    "LuJiaZui",   "", "0.016"},
-    {kCentaurOrZhaoxin,  Later(7, One(0x5B), nullptr),               "",    "Yongfeng",   "", ""},
-    {kCentaurOrZhaoxin,  Later(kAnyFamily, kAnyModel, "ZHAOXIN"),    "",    "",           "", ""},
-    {Is(kVendorZhaoxin), Later(kAnyFamily, kAnyModel, nullptr),      "",    "",           "", ""},
-    {Is(kVendorHygon),   Later(0x18, One(0x00), nullptr),            "",    "Dhyana",     "", "0.014"},
-    {Is(kVendorHygon),   Later(kAnyFamily, kAnyModel, nullptr),      "",    "",           "", ""},
+    // vendor           match                                       line   codeName      platform rule
+    {Is(Centaur),       Later(6, One(0x0A), nullptr),               "C7",  "Esther",     "", "0.09"},
+    {Is(Centaur),       Later(6, One(0x0D), nullptr),               "C7",  "Esther",     "", "0.09"},
+    {Is(Centaur),       Later(6, One(0x0F), "ZHAOXIN", In(14, 15)), "",    "ZhangJiang", "", "0.028"},
+    {Is(Zhaoxin),       Later(6, One(0x0F), nullptr, In(14, 15)),   "",    "ZhangJiang", "", "0.028"},
+    {Is(Centaur),       Later(6, One(0x0F), "Nano X2", In(0, 13)),  "",    "Isaiah",     "", "0.04"},
+    {Is(Centaur),       Later(6, One(0x0F), "QuadCore", In(0, 13)), "",    "Isaiah",     "", "0.04"},
+    {Is(Centaur),       Later(6, One(0x0F), "Eden X2", In(0, 13)),  "",    "Isaiah",     "", "0.04"},
+    {Is(Centaur),       Later(6, One(0x0F), "Eden X4", In(0, 13)),  "",    "",           "", "0.028"},
+    {Is(Centaur),       Later(6, One(0x0F), "Nano", In(0, 10)),     "",    "Isaiah",     "", "0.065"},
+    {Is(Centaur),       Later(6, One(0x0F), nullptr, In(0, 13)),    "",    "Isaiah",     "", ""},
+    {Is(Centaur),       Later(6, One(0x47), nullptr),               "CHA", "CNS",        "", "0.016"},
+    {kCentaurOrZhaoxin, Later(6, One(0x19), nullptr),               "",    "ZhangJiang", "", "0.028"},
+    {kCentaurOrZhaoxin, Later(7, One(0x1B), nullptr),               "",    "WuDaoKou",   "", "0.028"},
+    {kCentaurOrZhaoxin, Later(7, One(0x3B), nullptr),               "",    "LuJiaZui",   "", "0.016"},
+    {kCentaurOrZhaoxin, Later(7, One(0x5B), nullptr),               "",    "Yongfeng",   "", ""},
+    {kCentaurOrZhaoxin, Later(kAnyFamily, kAnyModel, "ZHAOXIN"),    "",    "",           "", ""},
+    {Is(Zhaoxin),       Later(kAnyFamily, kAnyModel, nullptr),      "",    "",           "", ""},
+    {Is(Hygon),         Later(0x18, One(0x00), nullptr),            "",    "Dhyana",     "", "0.014"},
+    {Is(Hygon),         Later(kAnyFamily, kAnyModel, nullptr),      "",    "",           "", ""},
 });
 // clang-format on
 
@@ -177,7 +178,7 @@ bool NameLaterProcessor(CpuContext& ctx)
     SetText(ctx.processRule, row->rule);
 
     // Zhaoxin parts may report "CentaurHauls"; their brand string or family tells them.
-    if (ctx.vendorCode == kCentaur) {
+    if (ctx.vendorCode == Centaur) {
         const uint32_t base = bits(ctx.signature, 11, 8);
         const uint32_t family = base == 15 ? base + bits(ctx.signature, 27, 20) : base;
         const bool zhaoxin = family >= 7 || ContainsCaseless(ctx.nameString, "ZHAOXIN");

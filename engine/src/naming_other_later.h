@@ -5,11 +5,8 @@
 
 #include <string>
 
+#include "corvane/vendor_code.h"
 #include "cpu_context.h"
-
-// Vendor codes after the original ones (SI_VENDOR_CODE).
-inline constexpr int kVendorZhaoxin = 12;  // "  Shanghai  "
-inline constexpr int kVendorHygon = 13;    // "HygonGenuine"
 
 // Writes fullName, platform, processRule and, for VIA and Zhaoxin parts, the short
 // vendor name, and returns true when a row of the table of later processors holds;
