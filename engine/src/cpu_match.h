@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corvane/ratio_class.h"
 #include "corvane/vendor_code.h"
@@ -142,6 +143,18 @@ bool Holds(const BrandTest& test, const CpuId& cpu);
 
 // The one test of a row's processor columns.
 bool Matches(const CpuMatch& m, const CpuId& cpu);
+
+// A naming row as the list of supported processors shows it: which processors it
+// names and what it gives them besides the brand string.
+struct RowView {
+    CpuMatch match;
+    int vendorCode;  // 0: the table's vendor
+    const char* name;  // nullptr: the cleaned brand string
+    const char* codeName;
+    const char* platform;
+    const char* rule;
+    std::string others;  // further conditions in words, empty for none
+};
 
 // The first row whose processor columns match and for which `others` holds, or nullptr.
 template <typename Rows, typename Others>

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "corvane/ratio_class.h"
+#include "cpu_match.h"
 #include "cpu_context.h"
 
 // Each writes fullName, platform, processRule and ratioClass (and the bus data rate
@@ -29,6 +30,12 @@ bool NameAmdK8Revision(CpuContext& ctx);  // naming_modern_amd.cpp
 // Writes the name (and code name, platform and process rule where its row knows them)
 // and returns true; changes nothing and returns false otherwise.
 bool NameIntelBetweenTables(CpuContext& ctx);  // naming_modern_intel_early.cpp
+
+// The rows of these tables in their order, for the list of supported processors.
+std::vector<cpu_match::RowView> ModernIntelRows();        // naming_modern_intel.cpp
+std::vector<cpu_match::RowView> ModernAmdRows();          // naming_modern_amd.cpp
+std::vector<cpu_match::RowView> AmdK8RevisionRows();      // naming_modern_amd.cpp
+std::vector<cpu_match::RowView> IntelBetweenTablesRows(); // naming_modern_intel_early.cpp
 
 namespace modern_naming {
 

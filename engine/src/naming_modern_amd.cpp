@@ -414,3 +414,22 @@ bool NameModernAmd(CpuContext& ctx)
     ApplyNaming(ctx, brand, {row->codeName, row->platform, row->rule, RatioClass::AmdPState, false});
     return true;
 }
+
+std::vector<cpu_match::RowView> ModernAmdRows()
+{
+    std::vector<cpu_match::RowView> rows;
+    for (const AmdRow& row : kAmdRows) {
+        rows.push_back({row.match, 0, nullptr, row.codeName, row.platform, row.rule, ""});
+    }
+    return rows;
+}
+
+std::vector<cpu_match::RowView> AmdK8RevisionRows()
+{
+    std::vector<cpu_match::RowView> rows;
+    for (const K8Row& row : kK8Rows) {
+        const char* l2 = row.l2 == 256 ? "L2 256 KB" : row.l2 == 512 ? "L2 512 KB" : "";
+        rows.push_back({row.match, 0, nullptr, row.codeName, row.platform, row.rule, l2});
+    }
+    return rows;
+}

@@ -359,3 +359,13 @@ bool NameModernIntel(CpuContext& ctx)
     ApplyNaming(ctx, brand, row->naming);
     return true;
 }
+
+std::vector<cpu_match::RowView> ModernIntelRows()
+{
+    std::vector<cpu_match::RowView> rows;
+    for (const IntelRow& row : kIntelRows) {
+        rows.push_back({row.match, 0, nullptr, row.naming.codeName, row.naming.platform,
+                        row.naming.rule, row.segment == Desk ? "socketed desktop part" : ""});
+    }
+    return rows;
+}

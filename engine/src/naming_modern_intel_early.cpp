@@ -179,3 +179,20 @@ bool NameIntelBetweenTables(CpuContext& ctx)
     if (match != nullptr && match->rule[0] != '\0') SetText(ctx.processRule, match->rule);
     return true;
 }
+
+std::vector<cpu_match::RowView> IntelBetweenTablesRows()
+{
+    std::vector<cpu_match::RowView> rows;
+    for (const EarlyRow& row : kEarlyRows) {
+        std::string others;
+        const auto add = [&others](const std::string& condition) {
+            others += (others.empty() ? "" : "; ") + condition;
+        };
+        if (row.l2.lo == row.l2.hi) add("L2 " + std::to_string(row.l2.lo) + " KB");
+        if (row.l3 != kEither) add(row.l3 == kPresent ? "L3" : "no L3");
+        if (row.minLogical > 0) add(std::to_string(row.minLogical) + " or more logical processors");
+        if (row.needsAmd64) add("Intel 64");
+        rows.push_back({row.match, 0, row.name, row.codeName, row.platform, row.rule, others});
+    }
+    return rows;
+}

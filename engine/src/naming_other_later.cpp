@@ -187,3 +187,14 @@ bool NameLaterProcessor(CpuContext& ctx)
     NoteNameRow(ctx, "other-later", kLaterRows, row);
     return true;
 }
+
+std::vector<cpu_match::RowView> LaterProcessorRows()
+{
+    std::vector<cpu_match::RowView> rows;
+    for (const LaterRow& row : kLaterRows) {
+        // The vendor column holds one code, or Centaur and Zhaoxin.
+        const int vendor = row.vendorCode.lo == row.vendorCode.hi ? row.vendorCode.lo : -1;
+        rows.push_back({row.match, vendor, nullptr, row.codeName, row.platform, row.rule, ""});
+    }
+    return rows;
+}

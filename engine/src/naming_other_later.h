@@ -7,11 +7,15 @@
 
 #include "corvane/vendor_code.h"
 #include "cpu_context.h"
+#include "cpu_match.h"
 
 // Writes fullName, platform, processRule and, for VIA and Zhaoxin parts, the short
 // vendor name, and returns true when a row of the table of later processors holds;
 // changes nothing and returns false otherwise (always without a brand string).
 bool NameLaterProcessor(CpuContext& ctx);
+
+// The rows of that table in their order, for the list of supported processors.
+std::vector<cpu_match::RowView> LaterProcessorRows();
 
 // The brand string without trademark signs, clock ("@1.83GHz", "1500MHz"), the word
 // "Processor" and, when `dropVendor`, a leading maker's name (VIA, ZHAOXIN, Hygon,
