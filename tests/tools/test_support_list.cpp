@@ -108,6 +108,21 @@ TEST_F(SupportList, LaterRowsShowCodeNameSignatureAndBrandTest)
     }
 }
 
+// What the old tables name over the generator's sweep, row by row, stays as recorded.
+TEST_F(SupportList, OldTablesNameWhatTheyNamed)
+{
+    std::ifstream in(std::string(KESTRIX_FIXTURES_DIR) + "/support-list/old-tables.txt");
+    ASSERT_TRUE(in.good());
+    std::vector<std::string> expected;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with("#")) expected.push_back(line);
+    }
+    const std::string oldPart = std::regex_replace(page, std::regex("<h3>[\\s\\S]*?</table>\n"), "");
+    const std::vector<std::string> rows = Rows(oldPart);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << "row " << i + 1;
+}
+
 TEST_F(SupportList, OldTablesStayAndEveryVendorHasASection)
 {
     const std::vector<std::string> rows = Rows(page);
