@@ -241,7 +241,9 @@ void NameK8(CpuContext& ctx)
     }
     const CpuId cpu = Identity(ctx);
     const auto always = [](const auto&) { return true; };
-    if (const K8RuleRow* row = FirstMatch(kK8Rules, cpu, always)) SetText(ctx.processRule, row->processRule);
+    if (const K8RuleRow* row = FirstMatch(kK8Rules, cpu, always)) {
+        SetText(ctx.processRule, row->processRule);
+    }
     for (const K8BrandRow& row : kK8Brands) {
         if (!row.brandId.Holds(ctx.brandId)) continue;
         SetText(ctx.fullName, row.fullName);

@@ -220,7 +220,8 @@ void SetTexts(CpuContext& ctx, const char* fullName, const char* platform, const
 
 void NameFamily4(CpuContext& ctx)
 {
-    const Family4Row* row = FirstMatch(kFamily4, Identity(ctx), [](const Family4Row&) { return true; });
+    const Family4Row* row =
+        FirstMatch(kFamily4, Identity(ctx), [](const Family4Row&) { return true; });
     if (row == nullptr) return;
     NoteNameRow(ctx, "intel-family4", kFamily4, row);
     SetText(ctx.fullName, row->fullName);
@@ -259,7 +260,8 @@ void NameFamily6(CpuContext& ctx)
 void NameFamily15(CpuContext& ctx)
 {
     const Itanium2Row* itanium =
-        FirstMatch(kItanium2, Identity(ctx), [&](const Itanium2Row& r) { return r.familyEx.Holds(ctx.familyEx); });
+        FirstMatch(kItanium2, Identity(ctx),
+                   [&](const Itanium2Row& r) { return r.familyEx.Holds(ctx.familyEx); });
     if (itanium != nullptr) {
         NoteNameRow(ctx, "intel-itanium2", kItanium2, itanium);
         SetText(ctx.fullName, itanium->fullName);

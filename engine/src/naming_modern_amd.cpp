@@ -400,7 +400,9 @@ bool NameAmdK8Revision(CpuContext& ctx)
         return r.l2 == 0 || r.l2 == ctx.l2Cache;
     });
     if (row == nullptr) return false;
-    ApplyNaming(ctx, brand, {row->codeName, row->platform, row->rule, static_cast<RatioClass>(ctx.ratioClass), false});
+    // The family 15 table's multiplier class stays.
+    const auto kept = static_cast<RatioClass>(ctx.ratioClass);
+    ApplyNaming(ctx, brand, {row->codeName, row->platform, row->rule, kept, false});
     NoteNameRow(ctx, "amd-k8-revisions", kK8Rows, row);
     return true;
 }
@@ -408,10 +410,12 @@ bool NameAmdK8Revision(CpuContext& ctx)
 bool NameModernAmd(CpuContext& ctx)
 {
     const std::string brand = CleanedBrand(ctx);
-    const AmdRow* row = FirstMatch(kAmdRows, IdentityOf(ctx, brand), [](const AmdRow&) { return true; });
+    const AmdRow* row =
+        FirstMatch(kAmdRows, IdentityOf(ctx, brand), [](const AmdRow&) { return true; });
     if (row == nullptr) return false;
     NoteNameRow(ctx, "modern-amd", kAmdRows, row);
-    ApplyNaming(ctx, brand, {row->codeName, row->platform, row->rule, RatioClass::AmdPState, false});
+    ApplyNaming(ctx, brand,
+                {row->codeName, row->platform, row->rule, RatioClass::AmdPState, false});
     return true;
 }
 

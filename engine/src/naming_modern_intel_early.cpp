@@ -157,10 +157,11 @@ bool NameIntelBetweenTables(CpuContext& ctx)
     if ((!given.empty() && given != "Unknown CPU") || !HasBrandString(ctx)) return false;
 
     const std::string brand = CleanedBrand(ctx);
-    const EarlyRow* match = FirstMatch(kEarlyRows, IdentityOf(ctx, brand), [&](const EarlyRow& row) {
+    const auto others = [&](const EarlyRow& row) {
         return row.l2.Holds(ctx.l2Cache) && CacheHolds(row.l3, ctx.l3Cache) &&
                ctx.logicalCount >= row.minLogical && (!row.needsAmd64 || ctx.amd64 == 1);
-    });
+    };
+    const EarlyRow* match = FirstMatch(kEarlyRows, IdentityOf(ctx, brand), others);
 
     if (match != nullptr)
         NoteNameRow(ctx, "intel-between-tables", kEarlyRows, match);

@@ -85,7 +85,10 @@ struct CyrixViaRow {
 constexpr CpuMatch Cv(Values family, Values model, Values stepping)
 {
     const bool anyModel = model.lo == kAny.lo && model.hi == kAny.hi;
-    return {.family = family, .model = model, .extModel = anyModel ? kAny : Is(0), .stepping = stepping};
+    return {.family = family,
+            .model = model,
+            .extModel = anyModel ? kAny : Is(0),
+            .stepping = stepping};
 }
 
 // clang-format off
@@ -220,9 +223,8 @@ void NameOtherVendor(CpuContext& ctx, int architecture, int level)
     if (ctx.vendorCode == VendorCode::Zhaoxin || ctx.vendorCode == VendorCode::Hygon) {
         if (NameLaterProcessor(ctx)) return;
     }
-    const OtherVendorRow* row = FirstMatch(kOtherVendorRows, Identity(ctx), [&](const OtherVendorRow& r) {
-        return r.vendorCode.Holds(ctx.vendorCode);
-    });
+    const auto vendor = [&](const OtherVendorRow& r) { return r.vendorCode.Holds(ctx.vendorCode); };
+    const OtherVendorRow* row = FirstMatch(kOtherVendorRows, Identity(ctx), vendor);
     if (row) {
         SetText(ctx.platform, row->platform);
         SetText(ctx.processRule, row->processRule);

@@ -83,7 +83,8 @@ TEST(CpuMatch, DisplayRowsHoldExactlyTheirDisplaySignatures)
                 const CpuContext ctx = Signature(signature);
                 const int base = ctx.family;
                 const int family = base == 15 ? 15 + static_cast<int>(extFamily) : base;
-                const int model = base >= 6 ? static_cast<int>(low >> 8) << 4 | ctx.model : ctx.model;
+                const int extModel = static_cast<int>(low >> 8);
+                const int model = base >= 6 ? extModel << 4 | ctx.model : ctx.model;
                 if (base == 6 || base == 15) {
                     ASSERT_EQ(family, modern_naming::DisplayFamily(signature));
                     ASSERT_EQ(model, modern_naming::DisplayModel(signature));

@@ -51,7 +51,8 @@ std::vector<std::string> Rows(const std::string& page)
     std::vector<std::string> rows;
     const std::regex row("<tr>(.*?)</tr>");
     const std::regex tag("<[^>]+>");
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), row); it != std::sregex_iterator(); ++it) {
+    const std::sregex_iterator end;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), row); it != end; ++it) {
         rows.push_back(std::regex_replace((*it)[1].str(), tag, "|"));
     }
     return rows;
@@ -73,11 +74,13 @@ protected:
 
 TEST_F(SupportList, EveryRowOfTheLaterTablesIsListed)
 {
-    size_t later = IntelBetweenTablesRows().size() + ModernIntelRows().size() +
-                   AmdK8RevisionRows().size() + ModernAmdRows().size() + LaterProcessorRows().size();
+    const size_t later = IntelBetweenTablesRows().size() + ModernIntelRows().size() +
+                         AmdK8RevisionRows().size() + ModernAmdRows().size() +
+                         LaterProcessorRows().size();
     size_t listed = 0;
     const std::regex table("<h3>[\\s\\S]*?</table>");
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), table); it != std::sregex_iterator(); ++it) {
+    const std::sregex_iterator end;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), table); it != end; ++it) {
         listed += Rows((*it).str()).size() - 1;  // less the heading row
     }
     EXPECT_GT(later, 600u);
@@ -103,7 +106,9 @@ TEST_F(SupportList, LaterRowsShowCodeNameSignatureAndBrandTest)
     const std::vector<std::string> rows = Rows(page);
     for (const char* expected : kRows) {
         bool found = false;
-        for (const std::string& row : rows) found = found || row.find(expected) != std::string::npos;
+        for (const std::string& row : rows) {
+            found = found || row.find(expected) != std::string::npos;
+        }
         EXPECT_TRUE(found) << expected;
     }
 }
@@ -117,7 +122,8 @@ TEST_F(SupportList, OldTablesNameWhatTheyNamed)
     for (std::string line; std::getline(in, line);) {
         if (!line.starts_with("#")) expected.push_back(line);
     }
-    const std::string oldPart = std::regex_replace(page, std::regex("<h3>[\\s\\S]*?</table>\n"), "");
+    const std::regex laterTable("<h3>[\\s\\S]*?</table>\n");
+    const std::string oldPart = std::regex_replace(page, laterTable, "");
     const std::vector<std::string> rows = Rows(oldPart);
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << "row " << i + 1;
@@ -131,8 +137,8 @@ TEST_F(SupportList, OldTablesStayAndEveryVendorHasASection)
         coppermine = coppermine || row.starts_with("|Pentium III (Coppermine)||Socket 370||0.18|");
     }
     EXPECT_TRUE(coppermine);
-    for (const char* vendor : {"intel", "amd", "transmeta", "cyrix", "idt", "via", "zhaoxin", "hygon",
-                               "nexgen", "nsc"}) {
+    for (const char* vendor :
+         {"intel", "amd", "transmeta", "cyrix", "idt", "via", "zhaoxin", "hygon", "nexgen", "nsc"}) {
         const std::string anchor = std::string("vendor-") + vendor;
         EXPECT_NE(page.find("<a href=\"#" + anchor + "\">"), std::string::npos) << vendor;
         EXPECT_NE(page.find("<h2 id=\"" + anchor + "\">"), std::string::npos) << vendor;

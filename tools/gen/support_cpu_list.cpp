@@ -656,7 +656,8 @@ std::string LaterSignature(const cpu_match::CpuMatch& m)
     }
     std::string text = family + "/" + model;
     if (!HoldsEvery(m.stepping, 15)) {
-        text += " (stepping " + ValueRanges(15, 1, [&](int v) { return m.stepping.Holds(v); }) + ")";
+        const auto stepping = [&](int v) { return m.stepping.Holds(v); };
+        text += " (stepping " + ValueRanges(15, 1, stepping) + ")";
     }
     return text;
 }
@@ -679,7 +680,8 @@ std::string LaterTableHtml(const LaterTable& table)
     for (const cpu_match::RowView& row : table.rows) {
         std::string conditions = row.others;
         if (row.name != nullptr) {
-            conditions += std::string(conditions.empty() ? "" : "; ") + "named \u201c" + row.name + "\u201d";
+            conditions += std::string(conditions.empty() ? "" : "; ") + "named \u201c" +
+                          row.name + "\u201d";
         }
         html += "<tr><td>" + Html(row.codeName) + "</td><td>" + Html(row.platform) + "</td><td>" +
                 Html(row.rule) + "</td><td class=\"sig\">" + Html(LaterSignature(row.match)) +
@@ -713,9 +715,10 @@ std::string Page(std::vector<Entry>& entries, const std::vector<DimInfo>& dims)
             vendors.push_back(t.vendor);
         }
     }
-    std::stable_sort(vendors.begin(), vendors.end(), [](const std::string& a, const std::string& b) {
-        return VendorOrder(a) < VendorOrder(b);
-    });
+    std::stable_sort(vendors.begin(), vendors.end(),
+                     [](const std::string& a, const std::string& b) {
+                         return VendorOrder(a) < VendorOrder(b);
+                     });
 
     std::string html = kPageHead;
     html += "<p>";

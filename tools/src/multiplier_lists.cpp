@@ -83,7 +83,9 @@ QStringList MultiplierChoices(int kind)
 {
     QStringList items;
     if (kind == kFidVidK8) {
-        for (int fid = 0; fid < kK8FidChoices; ++fid) items << MultiplierItem(FidMultiplier(kind, fid));
+        for (int fid = 0; fid < kK8FidChoices; ++fid) {
+            items << MultiplierItem(FidMultiplier(kind, fid));
+        }
     } else if (kind == kFidVidK7) {
         for (const corvane::K7FidCode& row : kK7FidCodes) items << MultiplierItem(row.multiplier);
     }
@@ -96,7 +98,9 @@ QStringList VoltageChoices(int kind)
     if (kind == kFidVidK8) {
         for (int vid = 0; vid < kK8VidChoices; ++vid) items << VoltageItem(K8VidMillivolts(vid));
     } else if (kind == kFidVidK7) {
-        for (int vid = 0; vid < kK7VidChoices; ++vid) items << VoltageItem(kK7VidCodes[vid].millivolts);
+        for (int vid = 0; vid < kK7VidChoices; ++vid) {
+            items << VoltageItem(kK7VidCodes[vid].millivolts);
+        }
     }
     return items;
 }
@@ -129,8 +133,9 @@ bool FidAllowed(int kind, int fid, int maxFid)
 {
     const double multiplier = FidMultiplier(kind, fid);
     if (maxFid < 0) return false;
-    const double maximum = kind == kFidVidK8 ? corvane::K8FidMultiplier(static_cast<uint32_t>(maxFid))
-                                             : K7FidMultiplier(maxFid);
+    const double maximum = kind == kFidVidK8
+                               ? corvane::K8FidMultiplier(static_cast<uint32_t>(maxFid))
+                               : K7FidMultiplier(maxFid);
     return multiplier > 0.0 && multiplier <= maximum;
 }
 

@@ -35,7 +35,8 @@ constexpr bool operator==(int ratioClass, RatioClass r) { return ratioClass == T
 // The classes of the processors past the old tables (ratio_modern.cpp decodes them).
 constexpr bool IsModernRatioClass(int ratioClass)
 {
-    return ratioClass >= ToInt(RatioClass::IntelModern) && ratioClass <= ToInt(RatioClass::IntelNehalem);
+    return ratioClass >= ToInt(RatioClass::IntelModern) &&
+           ratioClass <= ToInt(RatioClass::IntelNehalem);
 }
 
 }  // namespace corvane
