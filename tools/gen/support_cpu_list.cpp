@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "corvane/vendor_code.h"
 #include "cpu_context.h"
 #include "cpu_match.h"
 #include "naming.h"
@@ -178,28 +179,29 @@ std::vector<Run> MakeRuns(const std::vector<DimInfo>& d)
 {
     using Texts = std::initializer_list<const char*>;
     std::vector<Run> runs;
-    auto add = [&](int code, const char* vendor, void (*fn)(CpuContext&), int from, int to,
-                   std::initializer_list<int> dims, Texts nameStrings = {}) {
-        Run run{code, vendor, fn, from, to, {}};
+    using enum corvane::VendorCode;
+    auto add = [&](corvane::VendorCode code, const char* vendor, void (*fn)(CpuContext&),
+                   int from, int to, std::initializer_list<int> dims, Texts nameStrings = {}) {
+        Run run{corvane::ToInt(code), vendor, fn, from, to, {}};
         for (int dim : dims) run.walk[dim] = All(d, dim);
         if (nameStrings.size() != 0) run.walk[kNameString] = NameStrings(nameStrings, d);
         runs.push_back(run);
     };
     // Intel: families 3 to 14, then family 15 with the values its rows test.
-    add(1, "Intel", NameIntel, 3, 14, {kCpuType, kBrandId, kL2, kPlatformId});
-    add(1, "Intel", NameIntel, 15, 15,
+    add(Intel, "Intel", NameIntel, 3, 14, {kCpuType, kBrandId, kL2, kPlatformId});
+    add(Intel, "Intel", NameIntel, 15, 15,
         {kCpuType, kBrandId, kL2, kL3, kLogical, kOrigSystemClock, kTm2, kFamilyEx});
     // AMD and Transmeta also search the brand string for these texts.
-    add(2, "AMD", NameAmd, 3, 15, {kBrandId, kL2, kFidVid}, Texts{"", "MP"});
-    add(3, "Transmeta", NameTransmeta, 3, 15, {},
+    add(Amd, "AMD", NameAmd, 3, 15, {kBrandId, kL2, kFidVid}, Texts{"", "MP"});
+    add(Transmeta, "Transmeta", NameTransmeta, 3, 15, {},
         Texts{"", "3120", "3200", "5400", "5500", "5600", "5800", "8300", "8600", "8620"});
-    add(4, "Cyrix", NameCyrixVia, 3, 15, {});
-    add(5, "IDT", NameCyrixVia, 3, 15, {});
-    add(7, "UMC", NameOtherVendor, 3, 15, {});
-    add(8, "Rise", NameOtherVendor, 3, 15, {});
-    add(9, "NexGen", NameOtherVendor, 3, 15, {});
-    add(10, "Compaq", NameOtherVendor, 3, 15, {});
-    add(11, "NSC", NameOtherVendor, 3, 15, {});
+    add(Cyrix, "Cyrix", NameCyrixVia, 3, 15, {});
+    add(Centaur, "IDT", NameCyrixVia, 3, 15, {});
+    add(Umc, "UMC", NameOtherVendor, 3, 15, {});
+    add(Rise, "Rise", NameOtherVendor, 3, 15, {});
+    add(NexGen, "NexGen", NameOtherVendor, 3, 15, {});
+    add(Compaq, "Compaq", NameOtherVendor, 3, 15, {});
+    add(Nsc, "NSC", NameOtherVendor, 3, 15, {});
     return runs;
 }
 
@@ -562,12 +564,9 @@ struct LaterTable {
 
 const char* LaterVendor(int vendorCode)
 {
-    switch (vendorCode) {
-        case 5: return "VIA";
-        case 12: return "Zhaoxin";
-        case 13: return "Hygon";
-        default: return "VIA";  // Centaur or Zhaoxin: the VIA section names both
-    }
+    if (vendorCode == corvane::VendorCode::Zhaoxin) return "Zhaoxin";
+    if (vendorCode == corvane::VendorCode::Hygon) return "Hygon";
+    return "VIA";  // CentaurHauls, or either of Centaur and Zhaoxin: the VIA section
 }
 
 std::vector<LaterTable> LaterTables()
