@@ -10,6 +10,7 @@
 #include "cache.h"
 #include "cache_modern.h"
 #include "clock.h"
+#include "corvane/vendor_code.h"
 #include "longrun.h"
 #include "msr.h"
 #include "naming.h"
@@ -22,29 +23,33 @@
 
 namespace {
 
+using corvane::ToInt;
+using corvane::VendorCode;
+using enum corvane::VendorCode;
+
 constexpr int kDriverAttempts = 16;
 
 struct VendorRow {
     const char* id;  // the 12 characters of leaf 0
-    int code;
+    VendorCode code;
     const char* name;
 };
 
 // clang-format off
 constexpr std::array<VendorRow, 13> kVendors = {{
-    {"GenuineIntel", 1,  "Intel"},
-    {"AuthenticAMD", 2,  "AMD"},
-    {"GenuineTMx86", 3,  "Transmeta"},
-    {"CyrixInstead", 4,  "Cyrix"},
-    {"CentaurHauls", 5,  "IDT"},
-    {"RiseRiseRise", 8,  "Rise"},
-    {"NexGenDriven", 9,  "NexGen"},
-    {"UMC UMC UMC ", 7,  "UMC"},
-    {"Geode By NSC", 11, "NSC"},
-    {"Geode by NSC", 11, "NSC"},   // what NSC Geode processors really report
-    {"Compaq FX32!", 10, "Compaq"},
-    {"  Shanghai  ", 12, "Zhaoxin"},
-    {"HygonGenuine", 13, "Hygon"},
+    {"GenuineIntel", Intel,     "Intel"},
+    {"AuthenticAMD", Amd,       "AMD"},
+    {"GenuineTMx86", Transmeta, "Transmeta"},
+    {"CyrixInstead", Cyrix,     "Cyrix"},
+    {"CentaurHauls", Centaur,   "IDT"},
+    {"RiseRiseRise", Rise,      "Rise"},
+    {"NexGenDriven", NexGen,    "NexGen"},
+    {"UMC UMC UMC ", Umc,       "UMC"},
+    {"Geode By NSC", Nsc,       "NSC"},
+    {"Geode by NSC", Nsc,       "NSC"},   // what NSC Geode processors really report
+    {"Compaq FX32!", Compaq,    "Compaq"},
+    {"  Shanghai  ", Zhaoxin,   "Zhaoxin"},
+    {"HygonGenuine", Hygon,     "Hygon"},
 }};
 
 constexpr std::array<const char*, 4> kCpuTypeTexts = {
@@ -71,13 +76,13 @@ void SetDataRate(CpuContext& ctx)
     Rate rate{"SDR", 1};
     if (IsPastNamingTables(ctx)) {
         rate = {"---", 0};  // no front-side bus on these processors
-    } else if (ctx.vendorCode == 1 && ctx.family == 15 && ctx.familyEx == 0) {
+    } else if (ctx.vendorCode == VendorCode::Intel && ctx.family == 15 && ctx.familyEx == 0) {
         rate = {"QDR", 4};
-    } else if (ctx.vendorCode == 1 && ctx.family == 6 && (ctx.model == 9 || ctx.model == 12)) {
+    } else if (ctx.vendorCode == Intel && ctx.family == 6 && (ctx.model == 9 || ctx.model == 12)) {
         rate = {"QDR", 4};
-    } else if ((ctx.vendorCode == 2 || ctx.vendorCode == kVendorHygon) && ctx.family == 15) {
+    } else if ((ctx.vendorCode == Amd || ctx.vendorCode == Hygon) && ctx.family == 15) {
         rate = {"---", 0};  // Hygon: AMD's family 0x17 design
-    } else if (ctx.vendorCode == 2 && ctx.family >= 6) {
+    } else if (ctx.vendorCode == VendorCode::Amd && ctx.family >= 6) {
         rate = {"DDR", 2};
     }
     SetText(ctx.dataRateText, rate.text);
@@ -106,7 +111,7 @@ std::vector<CpuidRegs> DeterministicSubleaves(ProcessorPort& port, uint32_t leaf
 // older leaves where the processor does not list its caches there.
 void ReadModernCaches(CpuContext& ctx, ProcessorPort& port)
 {
-    if (ctx.vendorCode == 1) {
+    if (ctx.vendorCode == VendorCode::Intel) {
         if (ctx.maxStdLeaf >= 4 && DecodeDeterministicCaches(ctx, DeterministicSubleaves(port, 4)))
             return;
         if (ctx.maxStdLeaf >= 2) DecodeLeaf2(ctx, port.Cpuid(2, 0));
@@ -127,9 +132,9 @@ void ReadModernCaches(CpuContext& ctx, ProcessorPort& port)
 // leaves report as 0 is not reported at all: it stays unknown.
 bool ReadsStandardCacheLeaves(const CpuContext& ctx)
 {
-    if (ctx.vendorCode == 0 || ctx.vendorCode == kVendorZhaoxin || ctx.vendorCode == kVendorHygon)
+    if (ctx.vendorCode == Unknown || ctx.vendorCode == Zhaoxin || ctx.vendorCode == Hygon)
         return true;
-    return ctx.vendorCode == 5 && (ctx.family > 6 || bits(ctx.signature, 19, 16) != 0);
+    return ctx.vendorCode == Centaur && (ctx.family > 6 || bits(ctx.signature, 19, 16) != 0);
 }
 
 void ReadStandardCaches(CpuContext& ctx, ProcessorPort& port)
@@ -166,7 +171,7 @@ void ReadCpuid(CpuContext& ctx, EngineEnv& env)
     SetProcessorText(ctx.vendorString, std::string_view(vendor, std::strlen(vendor)));
     for (const VendorRow& row : kVendors) {
         if (std::memcmp(vendor, row.id, 12) == 0) {
-            ctx.vendorCode = row.code;
+            ctx.vendorCode = ToInt(row.code);
             SetText(ctx.vendorName, row.name);
             break;
         }
@@ -177,10 +182,10 @@ void ReadCpuid(CpuContext& ctx, EngineEnv& env)
     if (ctx.maxExtLeaf > 0x80000000u) {
         const CpuidRegs ext1 = port.Cpuid(0x80000001, 0);
         longModeEdx = ext1.edx;
-        if (ctx.vendorCode != 1) {
+        if (ctx.vendorCode != VendorCode::Intel) {
             ctx.extSignature = ext1.eax;
             ctx.extFeatureEdx = ext1.edx;
-            if (ctx.vendorCode == 2) ctx.brandId = static_cast<int>(bits(ext1.ebx, 11, 8));
+            if (ctx.vendorCode == Amd) ctx.brandId = static_cast<int>(bits(ext1.ebx, 11, 8));
         }
     }
     ctx.mmxEx = static_cast<int>(bit(ctx.extFeatureEdx, 22));
@@ -188,7 +193,7 @@ void ReadCpuid(CpuContext& ctx, EngineEnv& env)
     ctx.now3DEx = static_cast<int>(bit(ctx.extFeatureEdx, 30));
     ctx.now3D = static_cast<int>(bit(ctx.extFeatureEdx, 31));
     // Intel keeps nothing else of 0x80000001, but long mode is real there too.
-    if (ctx.vendorCode == 1) ctx.amd64 = static_cast<int>(bit(longModeEdx, 29));
+    if (ctx.vendorCode == VendorCode::Intel) ctx.amd64 = static_cast<int>(bit(longModeEdx, 29));
 
     const CpuidRegs leaf1 = port.Cpuid(1, 0);
     ctx.featureEcx = leaf1.ecx;
@@ -201,7 +206,7 @@ void ReadCpuid(CpuContext& ctx, EngineEnv& env)
 
     if (ctx.family == 15) ctx.apicId = static_cast<int>(bits(leaf1.ebx, 31, 24));
 
-    if (ctx.vendorCode == 2 && ctx.family == 15) {
+    if (ctx.vendorCode == VendorCode::Amd && ctx.family == 15) {
         if (ctx.brandId == 0) ctx.brandId = static_cast<int>(bits(leaf1.ebx, 7, 5));
     } else {
         ctx.brandId = static_cast<int>(bits(leaf1.ebx, 7, 0));
@@ -219,7 +224,7 @@ void ReadCpuid(CpuContext& ctx, EngineEnv& env)
     ctx.logicalCount = ctx.htt ? static_cast<int>(bits(leaf1.ebx, 23, 16)) : 0;
     if (ctx.logicalCount <= 1) ctx.htt = 0;
 
-    const uint32_t extSource = ctx.vendorCode == 1 ? ctx.signature : ctx.extSignature;
+    const uint32_t extSource = ctx.vendorCode == Intel ? ctx.signature : ctx.extSignature;
     if (ctx.family == 15) ctx.familyEx = static_cast<int>(bits(extSource, 27, 20));
     if (ctx.model == 15) ctx.modelEx = static_cast<int>(bits(extSource, 19, 16));
 
@@ -266,13 +271,13 @@ namespace {
 // tables as a whole.
 const char* NamingTables(const CpuContext& ctx)
 {
-    if (IsPastNamingTables(ctx)) return ctx.vendorCode == 1 ? "modern-intel" : "modern-amd";
-    switch (ctx.vendorCode) {
-        case 1: return "intel";
-        case 2: return "amd";
-        case 3: return "other-transmeta";
-        case 4:
-        case 5: return "other-cyrix-via";
+    if (IsPastNamingTables(ctx)) return ctx.vendorCode == Intel ? "modern-intel" : "modern-amd";
+    switch (static_cast<VendorCode>(ctx.vendorCode)) {
+        case VendorCode::Intel: return "intel";
+        case VendorCode::Amd: return "amd";
+        case VendorCode::Transmeta: return "other-transmeta";
+        case VendorCode::Cyrix:
+        case VendorCode::Centaur: return "other-cyrix-via";
         default: return "other-vendor";
     }
 }
@@ -293,7 +298,7 @@ void NameProcessor(CpuContext& ctx)
     if (IsPastNamingTables(ctx)) {
         // Newer than the old tables: the tables of current processors, or, when no row
         // knows the processor, the brand string alone without code name.
-        const bool named = ctx.vendorCode == 1 ? NameModernIntel(ctx) : NameModernAmd(ctx);
+        const bool named = ctx.vendorCode == Intel ? NameModernIntel(ctx) : NameModernAmd(ctx);
         if (!named) {
             NameFromBrandString(ctx);
             NoteNameFromBrand(ctx);
@@ -301,15 +306,15 @@ void NameProcessor(CpuContext& ctx)
             split = false;
         }
     } else {
-        switch (ctx.vendorCode) {
-            case 1:
+        switch (static_cast<VendorCode>(ctx.vendorCode)) {
+            case VendorCode::Intel:
                 NameIntel(ctx);
                 NameIntelBetweenTables(ctx);
                 break;
-            case 2: NameAmd(ctx); break;
-            case 3: NameTransmeta(ctx); break;
-            case 4:
-            case 5: NameCyrixVia(ctx); break;
+            case VendorCode::Amd: NameAmd(ctx); break;
+            case VendorCode::Transmeta: NameTransmeta(ctx); break;
+            case VendorCode::Cyrix:
+            case VendorCode::Centaur: NameCyrixVia(ctx); break;
             default: NameOtherVendor(ctx); break;
         }
     }
@@ -351,7 +356,7 @@ void Detect(CpuContext& ctx, EngineEnv& env, uint32_t affinityMask)
 
     if (IsPastNamingTables(ctx)) {
         ReadModernCaches(ctx, env.port);
-    } else if (ctx.vendorCode == 1) {
+    } else if (ctx.vendorCode == VendorCode::Intel) {
         if (ctx.maxStdLeaf >= 2) DecodeLeaf2(ctx, env.port.Cpuid(2, 0));
     } else if (ReadsStandardCacheLeaves(ctx)) {
         ReadStandardCaches(ctx, env.port);
@@ -366,7 +371,7 @@ void Detect(CpuContext& ctx, EngineEnv& env, uint32_t affinityMask)
         ctx.fidVidControl = (bit(r.edx, 1) && bit(r.edx, 2)) ? 1 : 0;
     }
 
-    if (ctx.vendorCode == 3) ReadLongRun(ctx, env.port);
+    if (ctx.vendorCode == VendorCode::Transmeta) ReadLongRun(ctx, env.port);
 
     NameProcessor(ctx);
 

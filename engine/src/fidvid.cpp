@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "bits.h"
+#include "corvane/fidvid_codes.h"
 #include "corvane/sysinfo.h"
-#include "fidvid_tables.h"
 #include "msr.h"
 #include "platform/clock.h"
 #include "platform/processor_port.h"
@@ -17,8 +17,12 @@ constexpr uint32_t kControlRegister = 0xC0010041;
 constexpr uint32_t kStatusRegister = 0xC0010042;
 constexpr unsigned kPendingBit = 31;  // status, low word
 
-constexpr int kK7 = 7;
-constexpr int kK8 = 8;
+using corvane::K7FidMultiplier;
+using corvane::K7VidMillivolts;
+using corvane::K8FidMultiplier;
+using corvane::K8VidVolts;
+using corvane::kFidVidK7;
+using corvane::kFidVidK8;
 
 // A controller that never reports the change as done must not hang the caller:
 // the poll gives up after about a second, or after this many reads when the
@@ -41,10 +45,10 @@ struct ChangeRow {
 
 // clang-format off
 constexpr std::array<ChangeRow, 3> kChangeRows = {{
-    // kind  id          max  shift  clear                  start    stopGrant  needsVoltage
-    {0,      SI_FID_SET, 63,  0,     0x0000003F,            0x10000, 2000,      false},
-    {kK7,    SI_VID_SET, 31,  8,     0x00001F00 | 0x10000,  0x20000, 100,       true },
-    {kK8,    SI_VID_SET, 31,  8,     0x00001F00,            0x10000, 22,        false},
+    // kind      id          max  shift  clear                  start    stopGrant  needsVoltage
+    {0,          SI_FID_SET, 63,  0,     0x0000003F,            0x10000, 2000,      false},
+    {kFidVidK7,  SI_VID_SET, 31,  8,     0x00001F00 | 0x10000,  0x20000, 100,       true },
+    {kFidVidK8,  SI_VID_SET, 31,  8,     0x00001F00,            0x10000, 22,        false},
 }};
 // clang-format on
 
@@ -58,17 +62,17 @@ const ChangeRow* FindChange(int kind, uint32_t id)
 
 bool HasFidVidControl(const CpuContext& ctx)
 {
-    return ctx.fidVidKind == kK7 || ctx.fidVidKind == kK8;
+    return ctx.fidVidKind == kFidVidK7 || ctx.fidVidKind == kFidVidK8;
 }
 
 double Multiplier(int kind, uint32_t fid)
 {
-    return kind == kK8 ? K8FidMultiplier(fid) : K7FidMultiplier(fid);
+    return kind == kFidVidK8 ? K8FidMultiplier(fid) : K7FidMultiplier(fid);
 }
 
 double Volts(int kind, uint32_t vid)
 {
-    return kind == kK8 ? K8VidVolts(vid) : K7VidMillivolts(vid) * 0.001;
+    return kind == kFidVidK8 ? K8VidVolts(vid) : K7VidMillivolts(vid) * 0.001;
 }
 
 template <size_t N>
@@ -104,7 +108,7 @@ void RefreshFidVid(CpuContext& ctx, EngineEnv& env)
     ReadMsr(env, kStatusRegister, &lo, &hi);
 
     // K8 FIDs are six bits wide, K7 FIDs five; VIDs are five bits on both.
-    const unsigned fidTop = kind == kK8 ? 5 : 4;
+    const unsigned fidTop = kind == kFidVidK8 ? 5 : 4;
     ctx.curFid = static_cast<int>(bits(lo, fidTop, 0));
     ctx.startFid = static_cast<int>(bits(lo, 8 + fidTop, 8));
     ctx.maxFid = static_cast<int>(bits(lo, 16 + fidTop, 16));

@@ -8,36 +8,29 @@
 #include <cstring>
 #include <string_view>
 
+#include "corvane/fidvid_codes.h"
+#include "cpu_match.h"
 #include "naming.h"
 #include "naming_modern.h"
 #include "naming_source.h"
 
 namespace {
 
-// Condition value that every input satisfies, and effect value that leaves a field as it is.
-constexpr int Any = INT_MIN;
+using namespace cpu_match;
+using corvane::RatioClass;
+using corvane::kFidVidK7;
+using corvane::kFidVidK8;
+
+// Effect value that leaves a field as it is.
 constexpr int Keep = INT_MIN;
-// fv column: the row needs FID/VID control.
-constexpr int On = 1;
 
-// A set of model numbers 0..15, or every model.
-struct ModelSet {
-    uint32_t mask;
-    bool all;
-
-    constexpr bool Holds(int model) const
-    {
-        return all || (model >= 0 && model < 32 && ((mask >> model) & 1u) != 0);
-    }
-};
-
-template <typename... T>
-constexpr ModelSet M(T... models)
+// A row's processor columns: family, model and a text the brand string must hold
+// ("" for no test). The fv column is the FID/VID control flag of leaf 0x80000007; a
+// row that tests the brand string holds only without FID/VID control.
+constexpr CpuMatch Amd(Values family, Values models, const char* brand)
 {
-    return ModelSet{((1u << models) | ...), false};
+    return {.family = family, .model = models, .brand = {brand, BrandIn::Raw}};
 }
-
-constexpr ModelSet AnyModel{0, true};
 
 // What a row does besides the three texts.
 enum class Effect : uint8_t {
@@ -56,7 +49,7 @@ using enum Effect;
 
 struct EffectRow {
     Effect effect;
-    int ratioClass;
+    RatioClass ratioClass;  // None: left as it is
     int fidVidKind;
     int variableClock;
     int l1ICache;
@@ -66,17 +59,17 @@ struct EffectRow {
 
 // clang-format off
 constexpr auto kEffects = std::to_array<EffectRow>({
-//   effect     ratioClass fidVidKind variableClock l1ICache l1DCache l1UnifiedCache
-    {None,      Keep,      Keep,      Keep,         Keep,    Keep,    Keep},
-    {Cache486,  Keep,      Keep,      Keep,         Keep,    Keep,    8},
-    {Cache5x86, Keep,      Keep,      Keep,         Keep,    Keep,    16},
-    {CacheK5,   Keep,      Keep,      Keep,         16,      8,       Keep},
-    {K6,        10,        Keep,      Keep,         Keep,    Keep,    Keep},
-    {K7,        11,        Keep,      Keep,         Keep,    Keep,    Keep},
-    {K7Mobile,  12,        7,         1,            Keep,    Keep,    Keep},
-    {K8,        13,        Keep,      Keep,         Keep,    Keep,    Keep},
-    {K8FidVid,  14,        8,         Keep,         Keep,    Keep,    Keep},
-    {K8Mobile,  14,        Keep,      Keep,         Keep,    Keep,    Keep},
+    // effect   ratioClass            fidVidKind variableClock l1ICache l1DCache l1UnifiedCache
+    {None,      RatioClass::None,     Keep,      Keep, Keep, Keep, Keep},
+    {Cache486,  RatioClass::None,     Keep,      Keep, Keep, Keep, 8},
+    {Cache5x86, RatioClass::None,     Keep,      Keep, Keep, Keep, 16},
+    {CacheK5,   RatioClass::None,     Keep,      Keep, 16,   8,    Keep},
+    {K6,        RatioClass::K6,       Keep,      Keep, Keep, Keep, Keep},
+    {K7,        RatioClass::K7,       Keep,      Keep, Keep, Keep, Keep},
+    {K7Mobile,  RatioClass::MobileK7, kFidVidK7, 1,    Keep, Keep, Keep},
+    {K8,        RatioClass::K8,       Keep,      Keep, Keep, Keep, Keep},
+    {K8FidVid,  RatioClass::K8FidVid, kFidVidK8, Keep, Keep, Keep, Keep},
+    {K8Mobile,  RatioClass::K8FidVid, Keep,      Keep, Keep, Keep, Keep},
 });
 // clang-format on
 
@@ -91,14 +84,11 @@ constexpr bool EveryEffectHasRow()
 }
 static_assert(EveryEffectHasRow());
 
-// Families 4, 5 and 6, and every family without a table of its own. fv: On or Any;
-// l2: KB or Any; brandHas: text the brand string must hold, or empty for no test.
+// Families 4, 5 and 6, and every family without a table of its own.
 struct NameRow {
-    int family;
-    ModelSet models;
-    int fv;
-    int l2;
-    std::string_view brandHas;
+    CpuMatch match;
+    Values fv;
+    Values l2;  // KB
     std::string_view fullName;
     std::string_view platform;
     std::string_view processRule;
@@ -107,63 +97,63 @@ struct NameRow {
 
 // clang-format off
 constexpr auto kNames = std::to_array<NameRow>({
-//   family models                       fv   l2   brandHas fullName                             platform             processRule  effect
-    {4,     M(3, 7),                     Any, Any, "",      "Am486DX2",                          "Socket 3",          "",          Cache486},
-    {4,     M(8, 9, 15),                 Any, Any, "",      "Am5x86",                            "Socket 3",          "",          Cache5x86},
-    {4,     AnyModel,                    Any, Any, "",      "Unknown CPU",                       "",                  "",          None},
+    // match                                          fv     l2       fullName                             platform             processRule  effect
+    {Amd(Is(4), OneOf(3, 7), ""),                     kAny,  kAny,    "Am486DX2",                          "Socket 3",          "",          Cache486},
+    {Amd(Is(4), OneOf(8, 9, 15), ""),                 kAny,  kAny,    "Am5x86",                            "Socket 3",          "",          Cache5x86},
+    {Amd(Is(4), kAny, ""),                            kAny,  kAny,    "Unknown CPU",                       "",                  "",          None},
 
-    {5,     M(0),                        Any, Any, "",      "K5",                                "Socket 5/7",        "0.35/0.50", CacheK5},
-    {5,     M(1, 2, 3),                  Any, Any, "",      "K5",                                "Socket 5/7",        "0.35",      CacheK5},
-    {5,     M(6),                        Any, Any, "",      "K6",                                "Socket 7",          "0.30",      None},
-    {5,     M(7),                        Any, Any, "",      "K6",                                "Socket 7",          "0.25",      None},
-    {5,     M(8),                        Any, Any, "",      "K6-2 (K6-3D)",                      "Socket 7",          "0.25",      K6},
-    {5,     M(9),                        Any, Any, "",      "K6-III (Sharptooth)",               "Socket 7",          "0.25",      K6},
-    {5,     M(13),                       Any, 256, "",      "K6-III+",                           "Socket 7 / Mobile", "0.18",      K6},
-    {5,     M(13),                       Any, Any, "",      "K6-2+",                             "Socket 7 / Mobile", "0.18",      K6},
-    {5,     M(4, 5, 10, 11, 12, 14, 15), Any, Any, "",      "Unknown CPU",                       "",                  "",          None},
+    {Amd(Is(5), OneOf(0), ""),                        kAny,  kAny,    "K5",                                "Socket 5/7",        "0.35/0.50", CacheK5},
+    {Amd(Is(5), OneOf(1, 2, 3), ""),                  kAny,  kAny,    "K5",                                "Socket 5/7",        "0.35",      CacheK5},
+    {Amd(Is(5), OneOf(6), ""),                        kAny,  kAny,    "K6",                                "Socket 7",          "0.30",      None},
+    {Amd(Is(5), OneOf(7), ""),                        kAny,  kAny,    "K6",                                "Socket 7",          "0.25",      None},
+    {Amd(Is(5), OneOf(8), ""),                        kAny,  kAny,    "K6-2 (K6-3D)",                      "Socket 7",          "0.25",      K6},
+    {Amd(Is(5), OneOf(9), ""),                        kAny,  kAny,    "K6-III (Sharptooth)",               "Socket 7",          "0.25",      K6},
+    {Amd(Is(5), OneOf(13), ""),                       kAny,  Is(256), "K6-III+",                           "Socket 7 / Mobile", "0.18",      K6},
+    {Amd(Is(5), OneOf(13), ""),                       kAny,  kAny,    "K6-2+",                             "Socket 7 / Mobile", "0.18",      K6},
+    {Amd(Is(5), OneOf(4, 5, 10, 11, 12, 14, 15), ""), kAny,  kAny,    "Unknown CPU",                       "",                  "",          None},
 
-    {6,     M(0, 1),                     Any, Any, "",      "Athlon (K7)",                       "Slot A",            "0.25",      K7},
-    {6,     M(2),                        Any, Any, "",      "Athlon (K75)",                      "Slot A",            "0.18",      K7},
-    {6,     M(3),                        Any, Any, "",      "Duron (Spitfire)",                  "Socket A",          "0.18",      K7},
-    {6,     M(4),                        Any, Any, "",      "Athlon (Thunderbird)",              "Slot A / Socket A", "0.18",      K7},
-    {6,     M(6),                        On,  64,  "",      "Mobile Duron (Palomino)",           "Socket A",          "0.18",      K7Mobile},
-    {6,     M(6),                        On,  Any, "",      "Mobile Athlon 4 (Palomino)",        "Socket A",          "0.18",      K7Mobile},
-    {6,     M(6),                        Any, 256, "MP",    "Athlon MP (Palomino)",              "Socket A",          "0.18",      K7},
-    {6,     M(6),                        Any, 256, "",      "Athlon XP (Palomino)",              "Socket A",          "0.18",      K7},
-    {6,     M(6),                        Any, 64,  "",      "Duron (Morgan)",                    "Socket A",          "0.18",      K7},
-    {6,     M(6),                        Any, Any, "",      "Athlon XP/MP (Palomino)",           "Socket A",          "0.18",      K7},
-    {6,     M(7),                        On,  Any, "",      "Mobile Duron (Morgan)",             "Socket A",          "0.18",      K7Mobile},
-    {6,     M(7),                        Any, Any, "",      "Duron (Morgan)",                    "Socket A",          "0.18",      K7},
-    {6,     M(8),                        On,  Any, "",      "Mobile Athlon XP-M (Thoroughbred)", "Socket A",          "0.13",      K7Mobile},
-    {6,     M(8),                        Any, 256, "MP",    "Athlon MP (Thoroughbred)",          "Socket A",          "0.13",      K7},
-    {6,     M(8),                        Any, 256, "",      "Athlon XP (Thoroughbred)",          "Socket A",          "0.13",      K7},
-    {6,     M(8),                        Any, 64,  "",      "Duron (Applebred)",                 "Socket A",          "0.13",      K7},
-    {6,     M(8),                        Any, Any, "",      "Athlon XP/MP (Thoroughbred)",       "Socket A",          "0.13",      K7},
-    {6,     M(10),                       On,  Any, "",      "Mobile Athlon XP-M (Barton)",       "Socket A",          "0.13",      K7Mobile},
-    {6,     M(10),                       Any, 512, "MP",    "Athlon MP (Barton)",                "Socket A",          "0.13",      K7},
-    {6,     M(10),                       Any, 512, "",      "Athlon XP (Barton)",                "Socket A",          "0.13",      K7},
-    {6,     M(10),                       Any, 256, "",      "Athlon XP (Thorton)",               "Socket A",          "0.13",      K7},
-    {6,     M(10),                       Any, Any, "",      "Athlon XP/MP (Barton)",             "Socket A",          "0.13",      K7},
-    {6,     M(5, 9, 11, 12, 13, 14, 15), Any, Any, "",      "Unknown CPU",                       "",                  "",          None},
+    {Amd(Is(6), OneOf(0, 1), ""),                     kAny,  kAny,    "Athlon (K7)",                       "Slot A",            "0.25",      K7},
+    {Amd(Is(6), OneOf(2), ""),                        kAny,  kAny,    "Athlon (K75)",                      "Slot A",            "0.18",      K7},
+    {Amd(Is(6), OneOf(3), ""),                        kAny,  kAny,    "Duron (Spitfire)",                  "Socket A",          "0.18",      K7},
+    {Amd(Is(6), OneOf(4), ""),                        kAny,  kAny,    "Athlon (Thunderbird)",              "Slot A / Socket A", "0.18",      K7},
+    {Amd(Is(6), OneOf(6), ""),                        Is(1), Is(64),  "Mobile Duron (Palomino)",           "Socket A",          "0.18",      K7Mobile},
+    {Amd(Is(6), OneOf(6), ""),                        Is(1), kAny,    "Mobile Athlon 4 (Palomino)",        "Socket A",          "0.18",      K7Mobile},
+    {Amd(Is(6), OneOf(6), "MP"),                      Is(0), Is(256), "Athlon MP (Palomino)",              "Socket A",          "0.18",      K7},
+    {Amd(Is(6), OneOf(6), ""),                        kAny,  Is(256), "Athlon XP (Palomino)",              "Socket A",          "0.18",      K7},
+    {Amd(Is(6), OneOf(6), ""),                        kAny,  Is(64),  "Duron (Morgan)",                    "Socket A",          "0.18",      K7},
+    {Amd(Is(6), OneOf(6), ""),                        kAny,  kAny,    "Athlon XP/MP (Palomino)",           "Socket A",          "0.18",      K7},
+    {Amd(Is(6), OneOf(7), ""),                        Is(1), kAny,    "Mobile Duron (Morgan)",             "Socket A",          "0.18",      K7Mobile},
+    {Amd(Is(6), OneOf(7), ""),                        kAny,  kAny,    "Duron (Morgan)",                    "Socket A",          "0.18",      K7},
+    {Amd(Is(6), OneOf(8), ""),                        Is(1), kAny,    "Mobile Athlon XP-M (Thoroughbred)", "Socket A",          "0.13",      K7Mobile},
+    {Amd(Is(6), OneOf(8), "MP"),                      Is(0), Is(256), "Athlon MP (Thoroughbred)",          "Socket A",          "0.13",      K7},
+    {Amd(Is(6), OneOf(8), ""),                        kAny,  Is(256), "Athlon XP (Thoroughbred)",          "Socket A",          "0.13",      K7},
+    {Amd(Is(6), OneOf(8), ""),                        kAny,  Is(64),  "Duron (Applebred)",                 "Socket A",          "0.13",      K7},
+    {Amd(Is(6), OneOf(8), ""),                        kAny,  kAny,    "Athlon XP/MP (Thoroughbred)",       "Socket A",          "0.13",      K7},
+    {Amd(Is(6), OneOf(10), ""),                       Is(1), kAny,    "Mobile Athlon XP-M (Barton)",       "Socket A",          "0.13",      K7Mobile},
+    {Amd(Is(6), OneOf(10), "MP"),                     Is(0), Is(512), "Athlon MP (Barton)",                "Socket A",          "0.13",      K7},
+    {Amd(Is(6), OneOf(10), ""),                       kAny,  Is(512), "Athlon XP (Barton)",                "Socket A",          "0.13",      K7},
+    {Amd(Is(6), OneOf(10), ""),                       kAny,  Is(256), "Athlon XP (Thorton)",               "Socket A",          "0.13",      K7},
+    {Amd(Is(6), OneOf(10), ""),                       kAny,  kAny,    "Athlon XP/MP (Barton)",             "Socket A",          "0.13",      K7},
+    {Amd(Is(6), OneOf(5, 9, 11, 12, 13, 14, 15), ""), kAny,  kAny,    "Unknown CPU",                       "",                  "",          None},
 
-    {Any,   AnyModel,                    Any, Any, "",      "Unknown CPU",                       "",                  "",          None},
+    {Amd(kAny, kAny, ""),                             kAny,  kAny,    "Unknown CPU",                       "",                  "",          None},
 });
 // clang-format on
 
 // Family 15 (K8): the processor line from FID/VID control, the process rule from the
 // model, name and platform from the brand id.
 struct K8LineRow {
-    int fv;
+    Values fv;
     Effect effect;
 };
 
 struct K8RuleRow {
-    int maxModel;
+    CpuMatch match;
     std::string_view processRule;
 };
 
 struct K8BrandRow {
-    int brandId;
+    Values brandId;
     std::string_view fullName;
     std::string_view platform;
     Effect effect;
@@ -171,27 +161,27 @@ struct K8BrandRow {
 
 // clang-format off
 constexpr auto kK8Lines = std::to_array<K8LineRow>({
-//   fv   effect
-    {On,  K8FidVid},
-    {Any, K8},
+    // fv   effect
+    {Is(1), K8FidVid},
+    {kAny,  K8},
 });
 
 constexpr auto kK8Rules = std::to_array<K8RuleRow>({
-//   maxModel processRule
-    {5,       "0.13"},
-    {Any,     "0.09"},
+    // match             processRule
+    {{.model = UpTo(5)}, "0.13"},
+    {{},                 "0.09"},
 });
 
 constexpr auto kK8Brands = std::to_array<K8BrandRow>({
-//   brandId fullName                         platform      effect
-    {0,      "Hammer Engineering Sample",     "",           None},
-    {1,      "Athlon 64 (ClawHammer)",        "Socket 754", None},
-    {2,      "Mobile Athlon 64 (ClawHammer)", "Socket 754", K8Mobile},
-    {3,      "Opteron UP (SledgeHammer)",     "Socket 940", None},
-    {4,      "Opteron DP (SledgeHammer)",     "Socket 940", None},
-    {5,      "Opteron MP (SledgeHammer)",     "Socket 940", None},
-    {9,      "Athlon 64 FX (SledgeHammer)",   "Socket 940", None},
-    {Any,    "Hammer (K8)",                   "",           None},  // 6, 7, 8, 10 and above
+    // brandId fullName                         platform      effect
+    {Is(0), "Hammer Engineering Sample",     "",           None},
+    {Is(1), "Athlon 64 (ClawHammer)",        "Socket 754", None},
+    {Is(2), "Mobile Athlon 64 (ClawHammer)", "Socket 754", K8Mobile},
+    {Is(3), "Opteron UP (SledgeHammer)",     "Socket 940", None},
+    {Is(4), "Opteron DP (SledgeHammer)",     "Socket 940", None},
+    {Is(5), "Opteron MP (SledgeHammer)",     "Socket 940", None},
+    {Is(9), "Athlon 64 FX (SledgeHammer)",   "Socket 940", None},
+    {kAny,  "Hammer (K8)",                   "",           None},  // 6, 7, 8, 10 and above
 });
 // clang-format on
 
@@ -199,9 +189,8 @@ constexpr auto kK8Brands = std::to_array<K8BrandRow>({
 // that family and model, named here when the brand string confirms the line. The AMD
 // Geode LX (CPUID 0x5A2, AMD Geode LX processors data book 33234) is 0.13 micron.
 struct LaterLineRow {
-    int family;
-    int model;
-    std::string_view brandHas;
+    CpuMatch match;
+    Values fv;
     std::string_view fullName;
     std::string_view platform;
     std::string_view processRule;
@@ -209,23 +198,13 @@ struct LaterLineRow {
 
 // clang-format off
 constexpr auto kLaterLines = std::to_array<LaterLineRow>({
-//   family model brandHas fullName    platform processRule
-    {5,     10,   "Geode", "Geode LX", "",      "0.13"},
+    // match                      fv     fullName    platform processRule
+    {Amd(Is(5), Is(10), "Geode"), Is(0), "Geode LX", "", "0.13"},
 });
 // clang-format on
 
-constexpr bool Matches(int condition, int value) { return condition == Any || condition == value; }
-
-bool HasFidVid(const CpuContext& ctx) { return ctx.fidVidControl == 1; }
-
-// The brand string holds `text`; never on a processor with FID/VID control. A plain,
-// case-sensitive substring search.
-bool BrandStringHolds(const CpuContext& ctx, std::string_view text)
-{
-    if (ctx.fidVidControl != 0) return false;
-    const std::string_view brand(ctx.nameString, strnlen(ctx.nameString, sizeof ctx.nameString));
-    return brand.find(text) != std::string_view::npos;
-}
+// The old tables test the brand string as the processor gives it.
+CpuId Identity(const CpuContext& ctx) { return IdentityOf(ctx, {}); }
 
 void Apply(int value, int& field)
 {
@@ -236,7 +215,7 @@ void ApplyEffect(CpuContext& ctx, Effect effect)
 {
     for (const EffectRow& row : kEffects) {
         if (row.effect != effect) continue;
-        Apply(row.ratioClass, ctx.ratioClass);
+        if (row.ratioClass != RatioClass::None) ctx.ratioClass = corvane::ToInt(row.ratioClass);
         Apply(row.fidVidKind, ctx.fidVidKind);
         Apply(row.variableClock, ctx.variableClock);
         Apply(row.l1ICache, ctx.l1ICache);
@@ -248,31 +227,25 @@ void ApplyEffect(CpuContext& ctx, Effect effect)
 
 const NameRow* FindName(const CpuContext& ctx)
 {
-    const int fv = HasFidVid(ctx) ? On : 0;
-    for (const NameRow& row : kNames) {
-        if (!Matches(row.family, ctx.family) || !row.models.Holds(ctx.model)) continue;
-        if (!Matches(row.fv, fv) || !Matches(row.l2, ctx.l2Cache)) continue;
-        if (!row.brandHas.empty() && !BrandStringHolds(ctx, row.brandHas)) continue;
-        return &row;
-    }
-    return nullptr;
+    return FirstMatch(kNames, Identity(ctx), [&](const NameRow& row) {
+        return row.fv.Holds(ctx.fidVidControl) && row.l2.Holds(ctx.l2Cache);
+    });
 }
 
 void NameK8(CpuContext& ctx)
 {
-    const int fv = HasFidVid(ctx) ? On : 0;
     for (const K8LineRow& row : kK8Lines) {
-        if (!Matches(row.fv, fv)) continue;
+        if (!row.fv.Holds(ctx.fidVidControl == 1 ? 1 : 0)) continue;
         ApplyEffect(ctx, row.effect);
         break;
     }
-    for (const K8RuleRow& row : kK8Rules) {
-        if (row.maxModel != Any && ctx.model > row.maxModel) continue;
-        SetText(ctx.processRule, row.processRule);
-        break;
+    const CpuId cpu = Identity(ctx);
+    const auto always = [](const auto&) { return true; };
+    if (const K8RuleRow* row = FirstMatch(kK8Rules, cpu, always)) {
+        SetText(ctx.processRule, row->processRule);
     }
     for (const K8BrandRow& row : kK8Brands) {
-        if (!Matches(row.brandId, ctx.brandId)) continue;
+        if (!row.brandId.Holds(ctx.brandId)) continue;
         SetText(ctx.fullName, row.fullName);
         SetText(ctx.platform, row.platform);
         ApplyEffect(ctx, row.effect);
@@ -304,13 +277,12 @@ void NameAmd(CpuContext& ctx)
     SetText(ctx.processRule, row->processRule);
     ApplyEffect(ctx, row->effect);
     if (row->fullName != "Unknown CPU") return;
-    for (const LaterLineRow& later : kLaterLines) {
-        if (later.family != ctx.family || later.model != ctx.model) continue;
-        if (!BrandStringHolds(ctx, later.brandHas)) continue;
-        SetText(ctx.fullName, later.fullName);
-        SetText(ctx.platform, later.platform);
-        SetText(ctx.processRule, later.processRule);
-        NoteNameRow(ctx, "amd-later-lines", kLaterLines, &later);
-        return;
-    }
+    const LaterLineRow* later = FirstMatch(kLaterLines, Identity(ctx), [&](const LaterLineRow& r) {
+        return r.fv.Holds(ctx.fidVidControl);
+    });
+    if (later == nullptr) return;
+    SetText(ctx.fullName, later->fullName);
+    SetText(ctx.platform, later->platform);
+    SetText(ctx.processRule, later->processRule);
+    NoteNameRow(ctx, "amd-later-lines", kLaterLines, later);
 }

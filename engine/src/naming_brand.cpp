@@ -4,18 +4,20 @@
 #include <string_view>
 
 #include "bits.h"
+#include "corvane/vendor_code.h"
 #include "naming.h"
 
 bool IsPastNamingTables(const CpuContext& ctx)
 {
+    using enum corvane::VendorCode;
     if (ctx.cpuidSupported != 1) return false;
     // Intel family 6 with extended model bits: everything since Penryn-era Core.
-    if (ctx.vendorCode == 1 && ctx.family == 6) return bits(ctx.signature, 19, 16) != 0;
+    if (ctx.vendorCode == Intel && ctx.family == 6) return bits(ctx.signature, 19, 16) != 0;
     // Intel family 15 with an extended family of 3 or more (family 0x12 and later): no
     // Itanium, whose IA-32 signatures stop at extended family 2.
-    if (ctx.vendorCode == 1 && ctx.family == 15) return bits(ctx.signature, 27, 20) >= 3;
+    if (ctx.vendorCode == Intel && ctx.family == 15) return bits(ctx.signature, 27, 20) >= 3;
     // AMD with an extended family: family 0x10 and later.
-    if (ctx.vendorCode == 2 && ctx.family == 15)
+    if (ctx.vendorCode == Amd && ctx.family == 15)
         return ctx.familyEx > 0 || bits(ctx.signature, 27, 20) != 0;
     return false;
 }

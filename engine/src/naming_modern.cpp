@@ -30,11 +30,6 @@ std::string CleanedBrand(const CpuContext& ctx)
     return cleaned;
 }
 
-bool BrandHas(std::string_view cleanedBrand, const char* test)
-{
-    return test == nullptr || cleanedBrand.find(test) != std::string_view::npos;
-}
-
 void ApplyNaming(CpuContext& ctx, std::string_view cleanedBrand, const Naming& naming)
 {
     std::string name(cleanedBrand.substr(0, cleanedBrand.find('(')));
@@ -56,7 +51,7 @@ void ApplyNaming(CpuContext& ctx, std::string_view cleanedBrand, const Naming& n
     SetText(ctx.fullName, full);
     SetText(ctx.platform, naming.platform);
     SetText(ctx.processRule, naming.rule);
-    ctx.ratioClass = naming.ratioClass;
+    ctx.ratioClass = corvane::ToInt(naming.ratioClass);
     if (naming.quadPumpedBus) {
         SetText(ctx.dataRateText, "QDR");
         ctx.busRateFactor = 4;

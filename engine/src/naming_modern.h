@@ -1,6 +1,7 @@
 // Naming of the processors past the old tables (IsPastNamingTables): Intel family 6
 // with extended model bits and AMD family 0x10 and later. One table per vendor, rows
-// keyed by the display family and model, the stepping and a test on the brand string.
+// keyed by the display family and model, the stepping and a test on the cleaned brand
+// string (a cpu_match::CpuMatch).
 //
 // Name rule, the same for every row: the name is the brand string as
 // CleanBrandString gives it (what these processors were named before the tables
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "corvane/ratio_class.h"
+#include "cpu_match.h"
 #include "cpu_context.h"
 
 // Each writes fullName, platform, processRule and ratioClass (and the bus data rate
@@ -28,15 +31,11 @@ bool NameAmdK8Revision(CpuContext& ctx);  // naming_modern_amd.cpp
 // and returns true; changes nothing and returns false otherwise.
 bool NameIntelBetweenTables(CpuContext& ctx);  // naming_modern_intel_early.cpp
 
-// Ratio classes the rows set; ratio_modern.cpp decodes them.
-inline constexpr int kIntelModernRatio = 30;   // registers 0xCE and 0x198, 100 MHz base clock
-inline constexpr int kAmdPStateRatio = 31;     // P-state registers 0xC0010063/0xC0010064+
-inline constexpr int kIntelNehalemRatio = 32;  // as 30, 133.33 MHz base clock
-
-constexpr bool IsModernRatioClass(int ratioClass)
-{
-    return ratioClass >= kIntelModernRatio && ratioClass <= kIntelNehalemRatio;
-}
+// The rows of these tables in their order, for the list of supported processors.
+std::vector<cpu_match::RowView> ModernIntelRows();        // naming_modern_intel.cpp
+std::vector<cpu_match::RowView> ModernAmdRows();          // naming_modern_amd.cpp
+std::vector<cpu_match::RowView> AmdK8RevisionRows();      // naming_modern_amd.cpp
+std::vector<cpu_match::RowView> IntelBetweenTablesRows(); // naming_modern_intel_early.cpp
 
 namespace modern_naming {
 
@@ -45,18 +44,9 @@ struct Naming {
     const char* codeName;  // "" when not certain
     const char* platform;  // socket or package; "" when not certain
     const char* rule;      // process rule in micrometres; "" when not certain
-    int ratioClass;        // 0: no register decoding
+    corvane::RatioClass ratioClass;
     bool quadPumpedBus;    // front-side bus with four transfers per clock
 };
-
-// Inclusive range of an int column.
-struct Span {
-    int lo;
-    int hi;
-    constexpr bool Holds(int v) const { return v >= lo && v <= hi; }
-};
-constexpr Span One(int v) { return {v, v}; }
-inline constexpr Span kAnyStepping{0, 15};
 
 // Display family and model of leaf 1 EAX: the extended family is added for family 15,
 // the extended model is the high nibble for families 6 and 15.
@@ -65,9 +55,6 @@ int DisplayModel(uint32_t signature);
 
 // The brand string of the context as CleanBrandString gives it.
 std::string CleanedBrand(const CpuContext& ctx);
-
-// A row's brand test: nullptr holds always, otherwise a case-sensitive substring.
-bool BrandHas(std::string_view cleanedBrand, const char* test);
 
 // Writes the names of a matched row: the cleaned brand string (cut before any "(" so
 // that detection's split finds the code name; "Unknown CPU" when there is none) and

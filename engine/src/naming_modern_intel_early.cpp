@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "cpu_match.h"
 #include "naming.h"
 #include "naming_modern.h"
 #include "naming_source.h"
@@ -26,18 +27,16 @@
 namespace {
 
 using namespace modern_naming;
+using namespace cpu_match;
 
 constexpr int kNone = 0;        // cache condition: absent or unknown (0 or -1)
 constexpr int kPresent = 1;     // cache condition: present (> 0)
 constexpr int kEither = 2;      // cache condition: any
-constexpr Span kAnyL2{-1, 1 << 20};
+constexpr Values kAnyL2 = In(-1, 1 << 20);
 
 struct EarlyRow {
-    int family;
-    int model;
-    Span stepping;
-    const char* brand;   // substring of the cleaned brand string, nullptr for any
-    Span l2;             // KB
+    CpuMatch match;      // family, model, stepping, cleaned brand string
+    Values l2;           // KB
     int l3;              // kNone, kPresent or kEither
     int minLogical;      // logical processors a package at least reports, 0 for any
     bool needsAmd64;     // Intel 64 (EM64T) enabled
@@ -47,72 +46,78 @@ struct EarlyRow {
     const char* rule;
 };
 
-constexpr Span kAll = kAnyStepping;
-constexpr Span L2(int kb) { return {kb, kb}; }
+constexpr Values kAll = In(0, 15);
+constexpr Values L2(int kb) { return Is(kb); }
+
+// The family and model without the extended bits, as the old tables number them.
+constexpr CpuMatch E(int family, int model, Values stepping, const char* brand)
+{
+    return {Is(family), kAny, Is(model), kAny, stepping, {brand, BrandIn::Cleaned}};
+}
 
 // clang-format off
 constexpr auto kEarlyRows = std::to_array<EarlyRow>({
-    //fam  mdl  stepping brand                 L2         L3         log amd64   name                          code name           platform       rule
+    //  fam  mdl  stepping brand                 L2         L3         log amd64   name                          code name           platform       rule
     // Pentium M and Celeron M on 90 nm (Dothan)
-    {6,   13,  kAll,    "Pentium M",          kAnyL2,    kEither,   0,  false,  nullptr,                      "Dothan",           "",            "0.09"},
-    {6,   13,  kAll,    "Celeron M",          kAnyL2,    kEither,   0,  false,  nullptr,                      "Dothan",           "",            "0.09"},
-    {6,   13,  kAll,    nullptr,              kAnyL2,    kEither,   0,  false,  nullptr,                      "",                 "",            "0.09"},
+    {E(6,   13,  kAll,    "Pentium M"),          kAnyL2,    kEither,   0,  false,  nullptr,                      "Dothan",           "",            "0.09"},
+    {E(6,   13,  kAll,    "Celeron M"),          kAnyL2,    kEither,   0,  false,  nullptr,                      "Dothan",           "",            "0.09"},
+    {E(6,   13,  kAll,    nullptr),              kAnyL2,    kEither,   0,  false,  nullptr,                      "",                 "",            "0.09"},
     // 65 nm Core Solo and Duo (Yonah), Xeon LV and ULV (Sossaman)
-    {6,   14,  kAll,    "Xeon",               kAnyL2,    kEither,   0,  false,  nullptr,                      "Sossaman",         "",            "0.065"},
-    {6,   14,  kAll,    "Core Duo",           kAnyL2,    kEither,   0,  false,  nullptr,                      "Yonah",            "",            "0.065"},
-    {6,   14,  kAll,    "Core Solo",          kAnyL2,    kEither,   0,  false,  nullptr,                      "Yonah",            "",            "0.065"},
-    {6,   14,  kAll,    "Pentium M",          kAnyL2,    kEither,   0,  false,  nullptr,                      "Yonah",            "",            "0.065"},
-    {6,   14,  kAll,    "Pentium Dual",       kAnyL2,    kEither,   0,  false,  nullptr,                      "Yonah",            "",            "0.065"},
-    {6,   14,  kAll,    "Celeron M",          kAnyL2,    kEither,   0,  false,  nullptr,                      "Yonah",            "",            "0.065"},
-    {6,   14,  kAll,    nullptr,              kAnyL2,    kEither,   0,  false,  nullptr,                      "",                 "",            "0.065"},
+    {E(6,   14,  kAll,    "Xeon"),               kAnyL2,    kEither,   0,  false,  nullptr,                      "Sossaman",         "",            "0.065"},
+    {E(6,   14,  kAll,    "Core Duo"),           kAnyL2,    kEither,   0,  false,  nullptr,                      "Yonah",            "",            "0.065"},
+    {E(6,   14,  kAll,    "Core Solo"),          kAnyL2,    kEither,   0,  false,  nullptr,                      "Yonah",            "",            "0.065"},
+    {E(6,   14,  kAll,    "Pentium M"),          kAnyL2,    kEither,   0,  false,  nullptr,                      "Yonah",            "",            "0.065"},
+    {E(6,   14,  kAll,    "Pentium Dual"),       kAnyL2,    kEither,   0,  false,  nullptr,                      "Yonah",            "",            "0.065"},
+    {E(6,   14,  kAll,    "Celeron M"),          kAnyL2,    kEither,   0,  false,  nullptr,                      "Yonah",            "",            "0.065"},
+    {E(6,   14,  kAll,    nullptr),              kAnyL2,    kEither,   0,  false,  nullptr,                      "",                 "",            "0.065"},
     // 65 nm Core 2 and Xeon
-    {6,   15,  kAll,    "Xeon 30",            kAnyL2,    kEither,   0,  false,  nullptr,                      "Conroe",           "LGA775",      "0.065"},
-    {6,   15,  kAll,    "Xeon X32",           kAnyL2,    kEither,   0,  false,  nullptr,                      "Kentsfield",       "LGA775",      "0.065"},
-    {6,   15,  kAll,    "Xeon 51",            kAnyL2,    kEither,   0,  false,  nullptr,                      "Woodcrest",        "LGA771",      "0.065"},
-    {6,   15,  kAll,    "Xeon E53",           kAnyL2,    kEither,   0,  false,  nullptr,                      "Clovertown",       "LGA771",      "0.065"},
-    {6,   15,  kAll,    "Xeon X53",           kAnyL2,    kEither,   0,  false,  nullptr,                      "Clovertown",       "LGA771",      "0.065"},
-    {6,   15,  kAll,    "Xeon L53",           kAnyL2,    kEither,   0,  false,  nullptr,                      "Clovertown",       "LGA771",      "0.065"},
-    {6,   15,  kAll,    "Xeon E72",           kAnyL2,    kEither,   0,  false,  nullptr,                      "Tigerton",         "Socket 604",  "0.065"},
-    {6,   15,  kAll,    "Xeon E73",           kAnyL2,    kEither,   0,  false,  nullptr,                      "Tigerton",         "Socket 604",  "0.065"},
-    {6,   15,  kAll,    "Xeon X73",           kAnyL2,    kEither,   0,  false,  nullptr,                      "Tigerton",         "Socket 604",  "0.065"},
-    {6,   15,  kAll,    "Xeon L73",           kAnyL2,    kEither,   0,  false,  nullptr,                      "Tigerton",         "Socket 604",  "0.065"},
-    {6,   15,  kAll,    "Core2 Quad",         kAnyL2,    kEither,   0,  false,  nullptr,                      "Kentsfield",       "LGA775",      "0.065"},
-    {6,   15,  kAll,    "Core2 Extreme Q",    kAnyL2,    kEither,   0,  false,  nullptr,                      "Kentsfield",       "LGA775",      "0.065"},
-    {6,   15,  kAll,    "X6800",              kAnyL2,    kEither,   0,  false,  nullptr,                      "Conroe",           "LGA775",      "0.065"},
-    {6,   15,  kAll,    "Core2 6",            kAnyL2,    kEither,   0,  false,  nullptr,                      "Conroe",           "LGA775",      "0.065"},
-    {6,   15,  kAll,    "Core2 Duo E6",       kAnyL2,    kEither,   0,  false,  nullptr,                      "Conroe",           "LGA775",      "0.065"},
-    {6,   15,  kAll,    "Core2 Duo E4",       kAnyL2,    kEither,   0,  false,  nullptr,                      "",                 "LGA775",      "0.065"},
-    {6,   15,  kAll,    "Core2 Duo T",        kAnyL2,    kEither,   0,  false,  nullptr,                      "Merom",            "",            "0.065"},
-    {6,   15,  kAll,    "Core2 Duo L",        kAnyL2,    kEither,   0,  false,  nullptr,                      "Merom",            "",            "0.065"},
-    {6,   15,  kAll,    "Core2 Duo U",        kAnyL2,    kEither,   0,  false,  nullptr,                      "Merom",            "",            "0.065"},
-    {6,   15,  kAll,    nullptr,              kAnyL2,    kEither,   0,  false,  nullptr,                      "",                 "",            "0.065"},
+    {E(6,   15,  kAll,    "Xeon 30"),            kAnyL2,    kEither,   0,  false,  nullptr,                      "Conroe",           "LGA775",      "0.065"},
+    {E(6,   15,  kAll,    "Xeon X32"),           kAnyL2,    kEither,   0,  false,  nullptr,                      "Kentsfield",       "LGA775",      "0.065"},
+    {E(6,   15,  kAll,    "Xeon 51"),            kAnyL2,    kEither,   0,  false,  nullptr,                      "Woodcrest",        "LGA771",      "0.065"},
+    {E(6,   15,  kAll,    "Xeon E53"),           kAnyL2,    kEither,   0,  false,  nullptr,                      "Clovertown",       "LGA771",      "0.065"},
+    {E(6,   15,  kAll,    "Xeon X53"),           kAnyL2,    kEither,   0,  false,  nullptr,                      "Clovertown",       "LGA771",      "0.065"},
+    {E(6,   15,  kAll,    "Xeon L53"),           kAnyL2,    kEither,   0,  false,  nullptr,                      "Clovertown",       "LGA771",      "0.065"},
+    {E(6,   15,  kAll,    "Xeon E72"),           kAnyL2,    kEither,   0,  false,  nullptr,                      "Tigerton",         "Socket 604",  "0.065"},
+    {E(6,   15,  kAll,    "Xeon E73"),           kAnyL2,    kEither,   0,  false,  nullptr,                      "Tigerton",         "Socket 604",  "0.065"},
+    {E(6,   15,  kAll,    "Xeon X73"),           kAnyL2,    kEither,   0,  false,  nullptr,                      "Tigerton",         "Socket 604",  "0.065"},
+    {E(6,   15,  kAll,    "Xeon L73"),           kAnyL2,    kEither,   0,  false,  nullptr,                      "Tigerton",         "Socket 604",  "0.065"},
+    {E(6,   15,  kAll,    "Core2 Quad"),         kAnyL2,    kEither,   0,  false,  nullptr,                      "Kentsfield",       "LGA775",      "0.065"},
+    {E(6,   15,  kAll,    "Core2 Extreme Q"),    kAnyL2,    kEither,   0,  false,  nullptr,                      "Kentsfield",       "LGA775",      "0.065"},
+    {E(6,   15,  kAll,    "X6800"),              kAnyL2,    kEither,   0,  false,  nullptr,                      "Conroe",           "LGA775",      "0.065"},
+    {E(6,   15,  kAll,    "Core2 6"),            kAnyL2,    kEither,   0,  false,  nullptr,                      "Conroe",           "LGA775",      "0.065"},
+    {E(6,   15,  kAll,    "Core2 Duo E6"),       kAnyL2,    kEither,   0,  false,  nullptr,                      "Conroe",           "LGA775",      "0.065"},
+    {E(6,   15,  kAll,    "Core2 Duo E4"),       kAnyL2,    kEither,   0,  false,  nullptr,                      "",                 "LGA775",      "0.065"},
+    {E(6,   15,  kAll,    "Core2 Duo T"),        kAnyL2,    kEither,   0,  false,  nullptr,                      "Merom",            "",            "0.065"},
+    {E(6,   15,  kAll,    "Core2 Duo L"),        kAnyL2,    kEither,   0,  false,  nullptr,                      "Merom",            "",            "0.065"},
+    {E(6,   15,  kAll,    "Core2 Duo U"),        kAnyL2,    kEither,   0,  false,  nullptr,                      "Merom",            "",            "0.065"},
+    {E(6,   15,  kAll,    nullptr),              kAnyL2,    kEither,   0,  false,  nullptr,                      "",                 "",            "0.065"},
     // NetBurst on 90 nm with Intel 64: model 4
-    {15,  4,   One(8),  "Xeon",               L2(1024),  kEither,   0,  false,  "Xeon MP",                    "Paxville",         "Socket 604",  "0.09"},
-    {15,  4,   One(8),  "Xeon",               kAnyL2,    kEither,   0,  false,  "Xeon",                       "Paxville",         "Socket 604",  "0.09"},
-    {15,  4,   kAll,    "Xeon",               kAnyL2,    kPresent,  0,  false,  "Xeon MP",                    "Potomac",          "Socket 604",  "0.09"},
-    {15,  4,   kAll,    "Xeon MP",            kAnyL2,    kNone,     0,  false,  "Xeon MP",                    "Cranford",         "Socket 604",  "0.09"},
-    {15,  4,   kAll,    "Xeon",               L2(2048),  kNone,     0,  false,  "Xeon",                       "Irwindale",        "Socket 604",  "0.09"},
-    {15,  4,   kAll,    "Xeon",               kAnyL2,    kNone,     0,  false,  "Xeon",                       "",                 "Socket 604",  "0.09"},
-    {15,  4,   kAll,    "Mobile Pentium 4",   L2(1024),  kNone,     0,  false,  nullptr,                      "Prescott",         "",            "0.09"},
-    {15,  4,   kAll,    "Mobile",             kAnyL2,    kEither,   0,  false,  nullptr,                      "",                 "",            "0.09"},
-    {15,  4,   kAll,    "Pentium",            kAnyL2,    kEither,   4,  false,  "Pentium Extreme Edition",    "Smithfield",       "LGA775",      "0.09"},
-    {15,  4,   kAll,    "Pentium D",          kAnyL2,    kEither,   0,  false,  "Pentium D",                  "Smithfield",       "LGA775",      "0.09"},
-    {15,  4,   kAll,    "Pentium 4 3.73GHz",  L2(2048),  kNone,     0,  false,  "Pentium 4 Extreme Edition",  "Prescott-2M",      "LGA775",      "0.09"},
-    {15,  4,   kAll,    "Pentium 4",          L2(2048),  kNone,     0,  false,  "Pentium 4",                  "Prescott-2M",      "LGA775",      "0.09"},
-    {15,  4,   kAll,    "Pentium 4",          L2(1024),  kNone,     0,  true,   "Pentium 4",                  "Prescott",         "LGA775",      "0.09"},
-    {15,  4,   kAll,    "Pentium 4",          L2(1024),  kNone,     0,  false,  "Pentium 4",                  "Prescott",         "",            "0.09"},
-    {15,  4,   kAll,    "Celeron",            L2(256),   kNone,     0,  true,   "Celeron D",                  "Prescott-256K",    "LGA775",      "0.09"},
-    {15,  4,   kAll,    "Celeron",            L2(256),   kNone,     0,  false,  "Celeron D",                  "Prescott-256K",    "",            "0.09"},
-    {15,  4,   kAll,    nullptr,              kAnyL2,    kEither,   0,  false,  nullptr,                      "",                 "",            "0.09"},
+    {E(15,  4,   Is(8),  "Xeon"),               L2(1024),  kEither,   0,  false,  "Xeon MP",                    "Paxville",         "Socket 604",  "0.09"},
+    {E(15,  4,   Is(8),  "Xeon"),               kAnyL2,    kEither,   0,  false,  "Xeon",                       "Paxville",         "Socket 604",  "0.09"},
+    {E(15,  4,   kAll,    "Xeon"),               kAnyL2,    kPresent,  0,  false,  "Xeon MP",                    "Potomac",          "Socket 604",  "0.09"},
+    {E(15,  4,   kAll,    "Xeon MP"),            kAnyL2,    kNone,     0,  false,  "Xeon MP",                    "Cranford",         "Socket 604",  "0.09"},
+    {E(15,  4,   kAll,    "Xeon"),               L2(2048),  kNone,     0,  false,  "Xeon",                       "Irwindale",        "Socket 604",  "0.09"},
+    {E(15,  4,   kAll,    "Xeon"),               kAnyL2,    kNone,     0,  false,  "Xeon",                       "",                 "Socket 604",  "0.09"},
+    {E(15,  4,   kAll,    "Mobile Pentium 4"),   L2(1024),  kNone,     0,  false,  nullptr,                      "Prescott",         "",            "0.09"},
+    {E(15,  4,   kAll,    "Mobile"),             kAnyL2,    kEither,   0,  false,  nullptr,                      "",                 "",            "0.09"},
+    {E(15,  4,   kAll,    "Pentium"),            kAnyL2,    kEither,   4,  false,  "Pentium Extreme Edition",    "Smithfield",       "LGA775",      "0.09"},
+    {E(15,  4,   kAll,    "Pentium D"),          kAnyL2,    kEither,   0,  false,  "Pentium D",                  "Smithfield",       "LGA775",      "0.09"},
+    {E(15,  4,   kAll,    "Pentium 4 3.73GHz"),  L2(2048),  kNone,     0,  false,  "Pentium 4 Extreme Edition",  "Prescott-2M",      "LGA775",      "0.09"},
+    {E(15,  4,   kAll,    "Pentium 4"),          L2(2048),  kNone,     0,  false,  "Pentium 4",                  "Prescott-2M",      "LGA775",      "0.09"},
+    {E(15,  4,   kAll,    "Pentium 4"),          L2(1024),  kNone,     0,  true,   "Pentium 4",                  "Prescott",         "LGA775",      "0.09"},
+    {E(15,  4,   kAll,    "Pentium 4"),          L2(1024),  kNone,     0,  false,  "Pentium 4",                  "Prescott",         "",            "0.09"},
+    {E(15,  4,   kAll,    "Celeron"),            L2(256),   kNone,     0,  true,   "Celeron D",                  "Prescott-256K",    "LGA775",      "0.09"},
+    {E(15,  4,   kAll,    "Celeron"),            L2(256),   kNone,     0,  false,  "Celeron D",                  "Prescott-256K",    "",            "0.09"},
+    {E(15,  4,   kAll,    nullptr),              kAnyL2,    kEither,   0,  false,  nullptr,                      "",                 "",            "0.09"},
     // NetBurst on 65 nm: model 6
-    {15,  6,   kAll,    "Xeon",               kAnyL2,    kPresent,  0,  false,  "Xeon MP",                    "Tulsa",            "Socket 604",  "0.065"},
-    {15,  6,   kAll,    nullptr,              kAnyL2,    kPresent,  0,  false,  nullptr,                      "Tulsa",            "Socket 604",  "0.065"},
-    {15,  6,   kAll,    "Xeon",               kAnyL2,    kNone,     0,  false,  "Xeon",                       "Dempsey",          "LGA771",      "0.065"},
-    {15,  6,   kAll,    "Pentium",            kAnyL2,    kNone,     4,  false,  "Pentium Extreme Edition",    "Presler",          "LGA775",      "0.065"},
-    {15,  6,   kAll,    "Pentium D",          kAnyL2,    kNone,     0,  false,  "Pentium D",                  "Presler",          "LGA775",      "0.065"},
-    {15,  6,   kAll,    "Pentium 4",          kAnyL2,    kNone,     0,  false,  "Pentium 4",                  "Cedar Mill",       "LGA775",      "0.065"},
-    {15,  6,   kAll,    "Celeron",            L2(512),   kNone,     0,  false,  "Celeron D",                  "Cedar Mill-512K",  "LGA775",      "0.065"},
-    {15,  6,   kAll,    nullptr,              kAnyL2,    kEither,   0,  false,  nullptr,                      "",                 "",            "0.065"},
+    {E(15,  6,   kAll,    "Xeon"),               kAnyL2,    kPresent,  0,  false,  "Xeon MP",                    "Tulsa",            "Socket 604",  "0.065"},
+    {E(15,  6,   kAll,    nullptr),              kAnyL2,    kPresent,  0,  false,  nullptr,                      "Tulsa",            "Socket 604",  "0.065"},
+    {E(15,  6,   kAll,    "Xeon"),               kAnyL2,    kNone,     0,  false,  "Xeon",                       "Dempsey",          "LGA771",      "0.065"},
+    {E(15,  6,   kAll,    "Pentium"),            kAnyL2,    kNone,     4,  false,  "Pentium Extreme Edition",    "Presler",          "LGA775",      "0.065"},
+    {E(15,  6,   kAll,    "Pentium D"),          kAnyL2,    kNone,     0,  false,  "Pentium D",                  "Presler",          "LGA775",      "0.065"},
+    {E(15,  6,   kAll,    "Pentium 4"),          kAnyL2,    kNone,     0,  false,  "Pentium 4",                  "Cedar Mill",       "LGA775",      "0.065"},
+    {E(15,  6,   kAll,    "Celeron"),            L2(512),   kNone,     0,  false,  "Celeron D",                  "Cedar Mill-512K",  "LGA775",      "0.065"},
+    {E(15,  6,   kAll,    nullptr),              kAnyL2,    kEither,   0,  false,  nullptr,                      "",                 "",            "0.065"},
 });
 // clang-format on
 
@@ -152,17 +157,11 @@ bool NameIntelBetweenTables(CpuContext& ctx)
     if ((!given.empty() && given != "Unknown CPU") || !HasBrandString(ctx)) return false;
 
     const std::string brand = CleanedBrand(ctx);
-    const EarlyRow* match = nullptr;
-    for (const EarlyRow& row : kEarlyRows) {
-        if (row.family == ctx.family && row.model == ctx.model &&
-            row.stepping.Holds(ctx.stepping) &&
-            BrandHas(brand, row.brand) &&
-            row.l2.Holds(ctx.l2Cache) && CacheHolds(row.l3, ctx.l3Cache) &&
-            ctx.logicalCount >= row.minLogical && (!row.needsAmd64 || ctx.amd64 == 1)) {
-            match = &row;
-            break;
-        }
-    }
+    const auto others = [&](const EarlyRow& row) {
+        return row.l2.Holds(ctx.l2Cache) && CacheHolds(row.l3, ctx.l3Cache) &&
+               ctx.logicalCount >= row.minLogical && (!row.needsAmd64 || ctx.amd64 == 1);
+    };
+    const EarlyRow* match = FirstMatch(kEarlyRows, IdentityOf(ctx, brand), others);
 
     if (match != nullptr)
         NoteNameRow(ctx, "intel-between-tables", kEarlyRows, match);
@@ -180,4 +179,21 @@ bool NameIntelBetweenTables(CpuContext& ctx)
     if (match != nullptr && match->platform[0] != '\0') SetText(ctx.platform, match->platform);
     if (match != nullptr && match->rule[0] != '\0') SetText(ctx.processRule, match->rule);
     return true;
+}
+
+std::vector<cpu_match::RowView> IntelBetweenTablesRows()
+{
+    std::vector<cpu_match::RowView> rows;
+    for (const EarlyRow& row : kEarlyRows) {
+        std::string others;
+        const auto add = [&others](const std::string& condition) {
+            others += (others.empty() ? "" : "; ") + condition;
+        };
+        if (row.l2.lo == row.l2.hi) add("L2 " + std::to_string(row.l2.lo) + " KB");
+        if (row.l3 != kEither) add(row.l3 == kPresent ? "L3" : "no L3");
+        if (row.minLogical > 0) add(std::to_string(row.minLogical) + " or more logical processors");
+        if (row.needsAmd64) add("Intel 64");
+        rows.push_back({row.match, 0, row.name, row.codeName, row.platform, row.rule, others});
+    }
+    return rows;
 }

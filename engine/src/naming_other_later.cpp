@@ -19,19 +19,32 @@
 #include <vector>
 
 #include "bits.h"
+#include "cpu_match.h"
 #include "naming_source.h"
 
 namespace {
 
-constexpr int kAny = -1;
-constexpr int kCentaur = 5;
+using namespace cpu_match;
+
+using enum corvane::VendorCode;
+
+constexpr Values kCentaurOrZhaoxin = OneOf(Centaur, Zhaoxin);
+constexpr int kAnyFamily = -1;
+
+// Family and model as the makers number these parts (the extended family added for
+// family 15, the extended model bits above the model), the brand string's word or
+// words in any case (nullptr: any) and the stepping.
+constexpr CpuMatch Later(int family, DisplayModels model, const char* brand,
+                         Values stepping = In(0, 15))
+{
+    const BrandTest test{brand, BrandIn::RawAnyCase};
+    if (family == kAnyFamily) return {.stepping = stepping, .brand = test};
+    return Display(family, model, test, stepping);
+}
 
 struct LaterRow {
-    int vendorCode;       // 5 CentaurHauls, 12 Zhaoxin, 13 Hygon; kAny: 5 or 12
-    int family;           // display family
-    int modelLo, modelHi; // display model, extended model bits included
-    int stepLo, stepHi;
-    const char* brand;    // word or words of the brand string (any case), nullptr any
+    Values vendorCode;    // 5 CentaurHauls, 12 Zhaoxin, 13 Hygon
+    CpuMatch match;
     const char* lineName; // name when the brand string names only the code name
     const char* codeName;
     const char* platform;
@@ -39,28 +52,28 @@ struct LaterRow {
 };
 
 // clang-format off
-constexpr std::array kLaterRows{
-    //       vendor   family model       stepping  brand       line    codeName      platform rule
-    LaterRow{kCentaur, 6,   0x0A, 0x0A, 0,  15,    nullptr,    "C7",   "Esther",     "",      "0.09" },
-    LaterRow{kCentaur, 6,   0x0D, 0x0D, 0,  15,    nullptr,    "C7",   "Esther",     "",      "0.09" },
-    LaterRow{kCentaur, 6,   0x0F, 0x0F, 14, 15,    "ZHAOXIN",  "",     "ZhangJiang", "",      "0.028"},
-    LaterRow{kVendorZhaoxin, 6, 0x0F, 0x0F, 14, 15, nullptr,   "",     "ZhangJiang", "",      "0.028"},
-    LaterRow{kCentaur, 6,   0x0F, 0x0F, 0,  13,    "Nano X2",  "",     "Isaiah",     "",      "0.04" },
-    LaterRow{kCentaur, 6,   0x0F, 0x0F, 0,  13,    "QuadCore", "",     "Isaiah",     "",      "0.04" },
-    LaterRow{kCentaur, 6,   0x0F, 0x0F, 0,  13,    "Eden X2",  "",     "Isaiah",     "",      "0.04" },
-    LaterRow{kCentaur, 6,   0x0F, 0x0F, 0,  13,    "Eden X4",  "",     "",           "",      "0.028"},
-    LaterRow{kCentaur, 6,   0x0F, 0x0F, 0,  10,    "Nano",     "",     "Isaiah",     "",      "0.065"},
-    LaterRow{kCentaur, 6,   0x0F, 0x0F, 0,  13,    nullptr,    "",     "Isaiah",     "",      ""     },
-    LaterRow{kCentaur, 6,   0x47, 0x47, 0,  15,    nullptr,    "CHA",  "CNS",        "",      "0.016"},
-    LaterRow{kAny,     6,   0x19, 0x19, 0,  15,    nullptr,    "",     "ZhangJiang", "",      "0.028"},
-    LaterRow{kAny,     7,   0x1B, 0x1B, 0,  15,    nullptr,    "",     "WuDaoKou",   "",      "0.028"},
-    LaterRow{kAny,     7,   0x3B, 0x3B, 0,  15,    nullptr,    "",     "LuJiaZui",   "",      "0.016"},
-    LaterRow{kAny,     7,   0x5B, 0x5B, 0,  15,    nullptr,    "",     "Yongfeng",   "",      ""     },
-    LaterRow{kAny,     kAny, kAny, kAny, 0, 15,    "ZHAOXIN",  "",     "",           "",      ""     },
-    LaterRow{kVendorZhaoxin, kAny, kAny, kAny, 0, 15, nullptr, "",     "",           "",      ""     },
-    LaterRow{kVendorHygon, 0x18, 0x00, 0x00, 0, 15, nullptr,   "",     "Dhyana",     "",      "0.014"},
-    LaterRow{kVendorHygon, kAny, kAny, kAny, 0, 15, nullptr,   "",     "",           "",      ""     },
-};
+constexpr auto kLaterRows = std::to_array<LaterRow>({
+    // vendor           match                                       line   codeName      platform rule
+    {Is(Centaur),       Later(6, One(0x0A), nullptr),               "C7",  "Esther",     "", "0.09"},
+    {Is(Centaur),       Later(6, One(0x0D), nullptr),               "C7",  "Esther",     "", "0.09"},
+    {Is(Centaur),       Later(6, One(0x0F), "ZHAOXIN", In(14, 15)), "",    "ZhangJiang", "", "0.028"},
+    {Is(Zhaoxin),       Later(6, One(0x0F), nullptr, In(14, 15)),   "",    "ZhangJiang", "", "0.028"},
+    {Is(Centaur),       Later(6, One(0x0F), "Nano X2", In(0, 13)),  "",    "Isaiah",     "", "0.04"},
+    {Is(Centaur),       Later(6, One(0x0F), "QuadCore", In(0, 13)), "",    "Isaiah",     "", "0.04"},
+    {Is(Centaur),       Later(6, One(0x0F), "Eden X2", In(0, 13)),  "",    "Isaiah",     "", "0.04"},
+    {Is(Centaur),       Later(6, One(0x0F), "Eden X4", In(0, 13)),  "",    "",           "", "0.028"},
+    {Is(Centaur),       Later(6, One(0x0F), "Nano", In(0, 10)),     "",    "Isaiah",     "", "0.065"},
+    {Is(Centaur),       Later(6, One(0x0F), nullptr, In(0, 13)),    "",    "Isaiah",     "", ""},
+    {Is(Centaur),       Later(6, One(0x47), nullptr),               "CHA", "CNS",        "", "0.016"},
+    {kCentaurOrZhaoxin, Later(6, One(0x19), nullptr),               "",    "ZhangJiang", "", "0.028"},
+    {kCentaurOrZhaoxin, Later(7, One(0x1B), nullptr),               "",    "WuDaoKou",   "", "0.028"},
+    {kCentaurOrZhaoxin, Later(7, One(0x3B), nullptr),               "",    "LuJiaZui",   "", "0.016"},
+    {kCentaurOrZhaoxin, Later(7, One(0x5B), nullptr),               "",    "Yongfeng",   "", ""},
+    {kCentaurOrZhaoxin, Later(kAnyFamily, kAnyModel, "ZHAOXIN"),    "",    "",           "", ""},
+    {Is(Zhaoxin),       Later(kAnyFamily, kAnyModel, nullptr),      "",    "",           "", ""},
+    {Is(Hygon),         Later(0x18, One(0x00), nullptr),            "",    "Dhyana",     "", "0.014"},
+    {Is(Hygon),         Later(kAnyFamily, kAnyModel, nullptr),      "",    "",           "", ""},
+});
 // clang-format on
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
@@ -79,32 +92,6 @@ bool ContainsCaseless(std::string_view text, std::string_view what)
     for (size_t at = 0; at + what.size() <= text.size(); ++at)
         if (SameCaseless(text.substr(at, what.size()), what)) return true;
     return false;
-}
-
-bool InSpan(int lo, int hi, int value)
-{
-    return (lo == kAny || value >= lo) && (hi == kAny || value <= hi);
-}
-
-// Family and model as the makers number these parts: the extended family added for
-// family 15, the extended model bits above the model from family 6 on.
-int LaterFamily(uint32_t signature)
-{
-    const int family = static_cast<int>(bits(signature, 11, 8));
-    return family == 15 ? family + static_cast<int>(bits(signature, 27, 20)) : family;
-}
-
-int LaterModel(uint32_t signature)
-{
-    const int model = static_cast<int>(bits(signature, 7, 4));
-    if (bits(signature, 11, 8) < 6) return model;
-    return static_cast<int>(bits(signature, 19, 16) << 4) | model;
-}
-
-bool VendorHolds(int column, int vendorCode)
-{
-    if (column == kAny) return vendorCode == kCentaur || vendorCode == kVendorZhaoxin;
-    return column == vendorCode;
 }
 
 bool IsClockWord(std::string_view w)
@@ -167,17 +154,9 @@ bool NameLaterProcessor(CpuContext& ctx)
 {
     const std::string brand = CleanOtherBrand(ctx.nameString, true);
     if (brand.empty()) return false;
-    const int family = LaterFamily(ctx.signature);
-    const int model = LaterModel(ctx.signature);
-    const LaterRow* row = nullptr;
-    for (const LaterRow& r : kLaterRows) {
-        if (VendorHolds(r.vendorCode, ctx.vendorCode) && InSpan(r.family, r.family, family) &&
-            InSpan(r.modelLo, r.modelHi, model) && InSpan(r.stepLo, r.stepHi, ctx.stepping) &&
-            (r.brand == nullptr || ContainsCaseless(ctx.nameString, r.brand))) {
-            row = &r;
-            break;
-        }
-    }
+    const LaterRow* row = FirstMatch(kLaterRows, IdentityOf(ctx, {}), [&](const LaterRow& r) {
+        return r.vendorCode.Holds(ctx.vendorCode);
+    });
     if (row == nullptr) return false;
 
     std::string name = brand.substr(0, brand.find('('));
@@ -199,10 +178,23 @@ bool NameLaterProcessor(CpuContext& ctx)
     SetText(ctx.processRule, row->rule);
 
     // Zhaoxin parts may report "CentaurHauls"; their brand string or family tells them.
-    if (ctx.vendorCode == kCentaur) {
+    if (ctx.vendorCode == Centaur) {
+        const uint32_t base = bits(ctx.signature, 11, 8);
+        const uint32_t family = base == 15 ? base + bits(ctx.signature, 27, 20) : base;
         const bool zhaoxin = family >= 7 || ContainsCaseless(ctx.nameString, "ZHAOXIN");
         SetText(ctx.vendorName, zhaoxin ? "Zhaoxin" : "VIA");
     }
     NoteNameRow(ctx, "other-later", kLaterRows, row);
     return true;
+}
+
+std::vector<cpu_match::RowView> LaterProcessorRows()
+{
+    std::vector<cpu_match::RowView> rows;
+    for (const LaterRow& row : kLaterRows) {
+        // The vendor column holds one code, or Centaur and Zhaoxin.
+        const int vendor = row.vendorCode.lo == row.vendorCode.hi ? row.vendorCode.lo : -1;
+        rows.push_back({row.match, vendor, nullptr, row.codeName, row.platform, row.rule, ""});
+    }
+    return rows;
 }

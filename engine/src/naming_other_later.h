@@ -5,16 +5,17 @@
 
 #include <string>
 
+#include "corvane/vendor_code.h"
 #include "cpu_context.h"
-
-// Vendor codes after the original ones (SI_VENDOR_CODE).
-inline constexpr int kVendorZhaoxin = 12;  // "  Shanghai  "
-inline constexpr int kVendorHygon = 13;    // "HygonGenuine"
+#include "cpu_match.h"
 
 // Writes fullName, platform, processRule and, for VIA and Zhaoxin parts, the short
 // vendor name, and returns true when a row of the table of later processors holds;
 // changes nothing and returns false otherwise (always without a brand string).
 bool NameLaterProcessor(CpuContext& ctx);
+
+// The rows of that table in their order, for the list of supported processors.
+std::vector<cpu_match::RowView> LaterProcessorRows();
 
 // The brand string without trademark signs, clock ("@1.83GHz", "1500MHz"), the word
 // "Processor" and, when `dropVendor`, a leading maker's name (VIA, ZHAOXIN, Hygon,

@@ -12,6 +12,8 @@
 namespace {
 
 using namespace ratio_rows;
+using enum corvane::VendorCode;
+using enum corvane::RatioClass;
 
 constexpr uint32_t kNone = 0;  // no register for this pair
 
@@ -32,24 +34,24 @@ struct RegisterRow {
 // First matching row wins.
 // clang-format off
 constexpr std::array<RegisterRow, 17> kRegisterRows = {{
-    // vendor     family  famEx  model    stepping class     fidVid first       second      platId
-    {Is(kIntel),  kAll,   kAll,  kAll,    kAll,    {30, 32}, kAll,  0xCE,       0x198,      false},
-    {Is(kAmd),    kAll,   kAll,  kAll,    kAll,    Is(31),   kAll,  0xC0010064, kCurrentPStateRegister, false},
-    {Is(kIntel),  Is(6),  kAll,  Is(8),   kAll,    kAll,     kAll,  0x2A,       0x17,       true},
-    {Is(kIntel),  Is(6),  kAll,  Is(9),   kAll,    kAll,     kAll,  0x2A,       0x17,       false},
-    {Is(kIntel),  Is(6),  kAll,  Is(12),  kAll,    kAll,     kAll,  0x2A,       0x17,       false},
-    {Is(kIntel),  Is(6),  kAll,  kAll,    kAll,    kAll,     kAll,  0x2A,       kNone,      false},
-    {kAll,        kAll,   kAll,  kAll,    kAll,    {20, 23}, kAll,  0x2A,       kNone,      false},
-    {Is(kIntel),  Is(15), Is(0), kAll,    kAll,    kAll,     kAll,  0x2A,       0x2C,       false},
-    {Is(kAmd),    Is(15), kAll,  kAll,    kAll,    kAll,     Is(1), 0xC0010015, 0xC0010042, false},
-    {Is(kAmd),    Is(15), kAll,  kAll,    kAll,    kAll,     kAll,  0xC0010015, kNone,      false},
-    {Is(kAmd),    Is(5),  kAll,  From(8), kAll,    kAll,     kAll,  0xC0000087, kNone,      false},
-    {Is(kAmd),    Is(6),  kAll,  UpTo(2), kAll,    kAll,     kAll,  0xC0010015, 0xC0010011, false},
-    {Is(kAmd),    Is(6),  kAll,  kAll,    kAll,    kAll,     Is(1), 0xC0010015, 0xC0010042, false},
-    {Is(kAmd),    Is(6),  kAll,  kAll,    kAll,    kAll,     kAll,  0xC0010015, kNone,      false},
-    {Is(kIdt),    Is(5),  kAll,  Is(9),   kAll,    kAll,     kAll,  0x10A,      0x147,      false},
-    {Is(kIdt),    Is(5),  kAll,  Is(8),   {7, 9},  kAll,     kAll,  0x10A,      0x147,      false},
-    {Is(kIdt),    Is(5),  kAll,  From(8), kAll,    kAll,     kAll,  0x10A,      kNone,      false},
+    // vendor     family  famEx  model    stepping  class                          fidVid first       second                  platId
+    {Is(Intel),   kAll,   kAll,  kAll,    kAll,     In(IntelModern, IntelNehalem), kAll,  0xCE,       0x198,                  false},
+    {Is(Amd),     kAll,   kAll,  kAll,    kAll,     Is(AmdPState),                 kAll,  0xC0010064, kCurrentPStateRegister, false},
+    {Is(Intel),   Is(6),  kAll,  Is(8),   kAll,     kAll,                          kAll,  0x2A,       0x17,                   true},
+    {Is(Intel),   Is(6),  kAll,  Is(9),   kAll,     kAll,                          kAll,  0x2A,       0x17,                   false},
+    {Is(Intel),   Is(6),  kAll,  Is(12),  kAll,     kAll,                          kAll,  0x2A,       0x17,                   false},
+    {Is(Intel),   Is(6),  kAll,  kAll,    kAll,     kAll,                          kAll,  0x2A,       kNone,                  false},
+    {kAll,        kAll,   kAll,  kAll,    kAll,     In(Samuel2, Nehemiah),         kAll,  0x2A,       kNone,                  false},
+    {Is(Intel),   Is(15), Is(0), kAll,    kAll,     kAll,                          kAll,  0x2A,       0x2C,                   false},
+    {Is(Amd),     Is(15), kAll,  kAll,    kAll,     kAll,                          Is(1), 0xC0010015, 0xC0010042,             false},
+    {Is(Amd),     Is(15), kAll,  kAll,    kAll,     kAll,                          kAll,  0xC0010015, kNone,                  false},
+    {Is(Amd),     Is(5),  kAll,  From(8), kAll,     kAll,                          kAll,  0xC0000087, kNone,                  false},
+    {Is(Amd),     Is(6),  kAll,  UpTo(2), kAll,     kAll,                          kAll,  0xC0010015, 0xC0010011,             false},
+    {Is(Amd),     Is(6),  kAll,  kAll,    kAll,     kAll,                          Is(1), 0xC0010015, 0xC0010042,             false},
+    {Is(Amd),     Is(6),  kAll,  kAll,    kAll,     kAll,                          kAll,  0xC0010015, kNone,                  false},
+    {Is(Centaur), Is(5),  kAll,  Is(9),   kAll,     kAll,                          kAll,  0x10A,      0x147,                  false},
+    {Is(Centaur), Is(5),  kAll,  Is(8),   In(7, 9), kAll,                          kAll,  0x10A,      0x147,                  false},
+    {Is(Centaur), Is(5),  kAll,  From(8), kAll,     kAll,                          kAll,  0x10A,      kNone,                  false},
 }};
 // clang-format on
 
@@ -90,7 +92,7 @@ int UpdateClockRatio(CpuContext& ctx, EngineEnv& env)
         DecodeMultiplier(ctx);
         SettleModernSystemClock(ctx);
     }
-    if (ctx.vendorCode == kTransmeta) ctx.origClock = ctx.longRunValues[1];
+    if (ctx.vendorCode == VendorCode::Transmeta) ctx.origClock = ctx.longRunValues[1];
     // The over-clock compares a measured clock with the rated one: both must be known.
     if (ctx.origClock > 0 && ctx.clockMhz > 0) {
         ctx.overclockPercent = ctx.clockMhz / ctx.origClock * 100 - 100;

@@ -1,13 +1,12 @@
 #include "ratio_decode.h"
 
-#include "fidvid_tables.h"
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
 
 #include "bits.h"
+#include "corvane/fidvid_codes.h"
 #include "ratio_modern.h"
 #include "ratio_rows.h"
 #include "ratio_tables.h"
@@ -15,6 +14,10 @@
 namespace {
 
 using namespace ratio_rows;
+using enum corvane::VendorCode;
+using enum corvane::RatioClass;
+using corvane::K7FidMultiplier;
+using corvane::K8FidMultiplier;
 
 // What one processor line's decoder finds. A multiplier left empty keeps the value
 // the context holds (unknown after a detection's reset, the previous one on a re-decode).
@@ -151,20 +154,18 @@ MultiplierDecode DecodeMobileK7(const CpuContext& ctx)
             K7FidMultiplier(bits(ctx.msr2Lo, 20, 16)), bus};
 }
 
-double K8Multiplier(uint32_t fid) { return fid * 0.5 + 4; }
-
 MultiplierDecode DecodeK8(const CpuContext& ctx)
 {
-    const double m = K8Multiplier(bits(ctx.msr1Lo, 29, 24));
+    const double m = K8FidMultiplier(bits(ctx.msr1Lo, 29, 24));
     return {m, m, kBus200};
 }
 
 MultiplierDecode DecodeK8FidVid(const CpuContext& ctx)
 {
-    MultiplierDecode d{{}, K8Multiplier(bits(ctx.msr1Lo, 29, 24)), kBus200};
+    MultiplierDecode d{{}, K8FidMultiplier(bits(ctx.msr1Lo, 29, 24)), kBus200};
     // The status register is read only with FID/VID control; the mobile brand without
     // it has no current FID, and a zero word would read as 4.0.
-    if (ctx.fidVidControl) d.current = K8Multiplier(bits(ctx.msr2Lo, 5, 0));
+    if (ctx.fidVidControl) d.current = K8FidMultiplier(bits(ctx.msr2Lo, 5, 0));
     return d;
 }
 
@@ -221,28 +222,28 @@ struct DecoderRow {
 // First matching row wins.
 // clang-format off
 constexpr std::array<DecoderRow, 21> kDecoders = {{
-    // vendor            class     family  model   stepping  decoder
-    {{kIntel, kAmd},     {30, 32}, kAll,   kAll,   kAll,     DecodeModern},
-    {Is(kIntel),         Is(1),    kAll,   kAll,   kAll,     DecodeP6},
-    {Is(kIntel),         Is(3),    kAll,   kAll,   kAll,     DecodeCoppermine},
-    {Is(kIntel),         Is(4),    kAll,   kAll,   kAll,     DecodeTualatin},
-    {Is(kIntel),         Is(5),    kAll,   kAll,   kAll,     DecodeWillamette},
-    {Is(kIntel),         Is(6),    kAll,   kAll,   kAll,     DecodeNorthwood},
-    {Is(kIntel),         Is(7),    kAll,   kAll,   kAll,     DecodePentiumM},
-    {Is(kIntel),         kAll,     kAll,   kAll,   kAll,     DecodeIntelOther},
-    {Is(kAmd),           Is(10),   kAll,   Is(13), kAll,     DecodeK6Plus},
-    {Is(kAmd),           Is(10),   kAll,   kAll,   kAll,     DecodeK6},
-    {Is(kAmd),           Is(11),   kAll,   kAll,   kAll,     DecodeK7},
-    {Is(kAmd),           Is(12),   kAll,   kAll,   kAll,     DecodeMobileK7},
-    {Is(kAmd),           Is(13),   kAll,   kAll,   kAll,     DecodeK8},
-    {Is(kAmd),           Is(14),   kAll,   kAll,   kAll,     DecodeK8FidVid},
-    {{kCyrix, kIdt},     Is(20),   kAll,   kAll,   kAll,     DecodeSamuel2},
-    {{kCyrix, kIdt},     Is(21),   kAll,   kAll,   kAll,     DecodeEzra},
-    {{kCyrix, kIdt},     Is(22),   kAll,   kAll,   kAll,     DecodeCyrixIII},
-    {{kCyrix, kIdt},     Is(23),   kAll,   kAll,   kAll,     DecodeEzra},
-    {Is(kIdt),           kAll,     Is(5),  Is(9),  kAll,     DecodeWinChipRatio},
-    {Is(kIdt),           kAll,     Is(5),  Is(8),  {7, 9},   DecodeWinChipRatio},
-    {Is(kIdt),           kAll,     kAll,   Is(8),  kAll,     DecodeWinChip2},
+    // vendor               class                          family model   stepping  decoder
+    {OneOf(Intel, Amd),     In(IntelModern, IntelNehalem), kAll,  kAll,   kAll,     DecodeModern},
+    {Is(Intel),             Is(P6),                        kAll,  kAll,   kAll,     DecodeP6},
+    {Is(Intel),             Is(Coppermine),                kAll,  kAll,   kAll,     DecodeCoppermine},
+    {Is(Intel),             Is(Tualatin),                  kAll,  kAll,   kAll,     DecodeTualatin},
+    {Is(Intel),             Is(Willamette),                kAll,  kAll,   kAll,     DecodeWillamette},
+    {Is(Intel),             Is(Northwood),                 kAll,  kAll,   kAll,     DecodeNorthwood},
+    {Is(Intel),             Is(PentiumM),                  kAll,  kAll,   kAll,     DecodePentiumM},
+    {Is(Intel),             kAll,                          kAll,  kAll,   kAll,     DecodeIntelOther},
+    {Is(Amd),               Is(K6),                        kAll,  Is(13), kAll,     DecodeK6Plus},
+    {Is(Amd),               Is(K6),                        kAll,  kAll,   kAll,     DecodeK6},
+    {Is(Amd),               Is(K7),                        kAll,  kAll,   kAll,     DecodeK7},
+    {Is(Amd),               Is(MobileK7),                  kAll,  kAll,   kAll,     DecodeMobileK7},
+    {Is(Amd),               Is(K8),                        kAll,  kAll,   kAll,     DecodeK8},
+    {Is(Amd),               Is(K8FidVid),                  kAll,  kAll,   kAll,     DecodeK8FidVid},
+    {OneOf(Cyrix, Centaur), Is(Samuel2),                   kAll,  kAll,   kAll,     DecodeSamuel2},
+    {OneOf(Cyrix, Centaur), Is(Ezra),                      kAll,  kAll,   kAll,     DecodeEzra},
+    {OneOf(Cyrix, Centaur), Is(CyrixIII),                  kAll,  kAll,   kAll,     DecodeCyrixIII},
+    {OneOf(Cyrix, Centaur), Is(Nehemiah),                  kAll,  kAll,   kAll,     DecodeEzra},
+    {Is(Centaur),           kAll,                          Is(5), Is(9),  kAll,     DecodeWinChipRatio},
+    {Is(Centaur),           kAll,                          Is(5), Is(8),  In(7, 9), DecodeWinChipRatio},
+    {Is(Centaur),           kAll,                          kAll,  Is(8),  kAll,     DecodeWinChip2},
 }};
 // clang-format on
 
@@ -285,7 +286,7 @@ std::optional<int> RatedMultiplierFromBrand(std::string_view brand)
 void DecodeL2Speed(CpuContext& ctx)
 {
     if (ctx.l2Cache <= 0) return;
-    if (ctx.vendorCode == kAmd && ctx.family == 6 && ctx.model <= 2) {
+    if (ctx.vendorCode == VendorCode::Amd && ctx.family == 6 && ctx.model <= 2) {
         // Slot A: the external L2 divider, bits 5-4 of register 0xC0010011.
         struct Divider {
             const char* text;  // nullptr: code without a divider, nothing changes
@@ -301,7 +302,7 @@ void DecodeL2Speed(CpuContext& ctx)
             SetText(ctx.l2SpeedText, d.text);
             ctx.l2Ratio = d.ratio;
         }
-    } else if (ctx.vendorCode == kIntel && ctx.halfSpeedL2) {
+    } else if (ctx.vendorCode == VendorCode::Intel && ctx.halfSpeedL2) {
         SetText(ctx.l2SpeedText, "1/2");
         ctx.l2Ratio = 0.5;
     } else {

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "bits.h"
+#include "corvane/ratio_class.h"
 #include "msr.h"
 #include "naming_modern.h"
 #include "ratio_tables.h"
@@ -16,16 +17,18 @@ namespace {
 constexpr uint32_t kPStateStatus = 0xC0010063;
 constexpr uint32_t kFirstPState = 0xC0010064;
 
+using corvane::RatioClass;
+
 struct IntelRatioRow {
-    int ratioClass;
+    RatioClass ratioClass;
     unsigned currentHi, currentLo;  // ratio field of 0x198
     int busIndex;
 };
 
 // clang-format off
 constexpr std::array kIntelRatios = {
-    IntelRatioRow{kIntelModernRatio,  15, 8, kBus100},
-    IntelRatioRow{kIntelNehalemRatio,  7, 0, kBus133},
+    IntelRatioRow{RatioClass::IntelModern,  15, 8, kBus100},
+    IntelRatioRow{RatioClass::IntelNehalem,  7, 0, kBus133},
 };
 // clang-format on
 
@@ -106,7 +109,7 @@ std::optional<double> AmdPStateClockMhz(int displayFamily, uint32_t lo, uint32_t
 
 ModernMultipliers DecodeModernMultipliers(const CpuContext& ctx)
 {
-    if (ctx.ratioClass == kAmdPStateRatio) {
+    if (ctx.ratioClass == RatioClass::AmdPState) {
         // Family 15 plus the extended family of leaf 1.
         const int family =
             static_cast<int>(bits(ctx.signature, 11, 8) + bits(ctx.signature, 27, 20));
@@ -114,7 +117,7 @@ ModernMultipliers DecodeModernMultipliers(const CpuContext& ctx)
                 AmdMultiplier(family, ctx.msr1Lo, ctx.msr1Hi), kBus100};
     }
     for (const IntelRatioRow& row : kIntelRatios) {
-        if (row.ratioClass != ctx.ratioClass) continue;
+        if (ctx.ratioClass != row.ratioClass) continue;
         return {IntelRatio(bits(ctx.msr2Lo, row.currentHi, row.currentLo)),
                 IntelRatio(bits(ctx.msr1Lo, 15, 8)), row.busIndex};
     }
@@ -123,7 +126,7 @@ ModernMultipliers DecodeModernMultipliers(const CpuContext& ctx)
 
 void SettleModernSystemClock(CpuContext& ctx)
 {
-    if (!IsModernRatioClass(ctx.ratioClass)) return;
+    if (!corvane::IsModernRatioClass(ctx.ratioClass)) return;
     if (ctx.origMultiplier <= 0 || ctx.curMultiplier < 0.5 || ctx.clockMhz <= 0) return;
     ctx.curSystemClock = ctx.clockMhz / ctx.origMultiplier;
     ctx.curSystemBus = ctx.curSystemClock * ctx.busRateFactor;

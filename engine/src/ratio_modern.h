@@ -1,7 +1,7 @@
 // Multipliers of the processors past the old tables, from their registers: Intel's
 // platform-information register 0xCE and performance-status register 0x198, AMD's
 // P-state registers. The naming of current processors sets the ratio classes
-// (kIntelModernRatio, kAmdPStateRatio, kIntelNehalemRatio in naming_modern.h).
+// (corvane::RatioClass IntelModern, AmdPState, IntelNehalem).
 #pragma once
 
 #include <cstdint>

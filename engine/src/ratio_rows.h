@@ -1,25 +1,22 @@
-// Condition columns of the register and decoder tables, and the vendor codes they test.
+// Condition columns of the register and decoder tables: the Values of cpu_match.h, and
+// the vendor codes and ratio classes they test.
 #pragma once
 
-#include <climits>
+#include "corvane/ratio_class.h"
+#include "corvane/vendor_code.h"
+#include "cpu_match.h"
 
 namespace ratio_rows {
 
-// Inclusive range of an int field; kAll matches every value, unknown (-1) included.
-struct Range {
-    int lo;
-    int hi;
-    constexpr bool Holds(int v) const { return v >= lo && v <= hi; }
-};
-constexpr Range Is(int v) { return {v, v}; }
-constexpr Range From(int v) { return {v, INT_MAX}; }
-constexpr Range UpTo(int v) { return {INT_MIN, v}; }
-inline constexpr Range kAll{INT_MIN, INT_MAX};
+using Range = cpu_match::Values;
+using cpu_match::From;
+using cpu_match::In;
+using cpu_match::Is;
+using cpu_match::OneOf;
+using cpu_match::UpTo;
+inline constexpr Range kAll = cpu_match::kAny;
 
-inline constexpr int kIntel = 1;
-inline constexpr int kAmd = 2;
-inline constexpr int kTransmeta = 3;
-inline constexpr int kCyrix = 4;
-inline constexpr int kIdt = 5;
+using corvane::RatioClass;
+using corvane::VendorCode;
 
 }  // namespace ratio_rows

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "corvane/fidvid_codes.h"
+
 template <size_t A, size_t B>
 constexpr std::array<double, A + B> JoinMultipliers(const std::array<double, A>& low,
                                                     const std::array<double, B>& high)
@@ -58,13 +60,8 @@ inline constexpr std::array<double, 16> kK6PlusMultipliers = {
    11.0, 11.5, 12.0, 12.5,  5.0,  5.5,  6.0,  6.5,     //  8-15
 };
 
-// K7 desktop: register 0xC0010015 bits 27-24, plus 16 with bit 19.
-inline constexpr std::array<double, 32> kK7Multipliers = {
-   11.0, 11.5, 12.0, 12.5,  5.0,  5.5,  6.0,  6.5,     //  0- 7
-    7.0,  7.5,  8.0,  8.5,  9.0,  9.5, 10.0, 10.5,     //  8-15
-   25.0, 19.0, 26.0, 20.0, 13.0, 13.5, 14.0, 21.0,     // 16-23
-   15.0, 22.0, 16.0, 16.5, 17.0, 18.0, 23.0, 24.0,     // 24-31
-};
+// K7 desktop: register 0xC0010015 bits 27-24, plus 16 with bit 19 (corvane/fidvid_codes.h).
+inline constexpr std::array<double, 32> kK7Multipliers = corvane::K7DesktopMultipliers();
 
 // VIA C3 Samuel 2: register 0x2A bits 25-22.
 inline constexpr std::array<double, 16> kSamuel2Multipliers = {

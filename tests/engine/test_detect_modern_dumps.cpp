@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane/ratio_class.h"
 #include "corvane/sysinfo.h"
 #include "naming.h"
 #include "naming_modern.h"
@@ -124,7 +125,7 @@ TEST(ModernDumps, NoOldProcessorTakesTheNewPaths)
             r->Select(cpu);
             if (IsPastNamingTables(r->ctx())) continue;
             ++old;
-            EXPECT_FALSE(IsModernRatioClass(r->ctx().ratioClass));
+            EXPECT_FALSE(corvane::IsModernRatioClass(r->ctx().ratioClass));
             // Data rates the old path gives; "---" only for AMD family 15.
             const std::string rate = r->String(SI_DATA_RATE_TEXT);
             if (rate == "---") {

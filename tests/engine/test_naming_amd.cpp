@@ -293,6 +293,11 @@ constexpr K8Case kK8Cases[] = {
     // The brand id encodes the line differently after the first silicon: no name from it.
     {"LaterWithoutBrand",  0x20FF0,  1,      512,  0, "",                                              "Unknown CPU",                                    "Socket 939",  "0.09",  13},
     {"Huron",              0x60FF2,  4,      256,  1, "AMD Athlon(tm) Neo Processor MV-40",            "Athlon Neo MV-40 (Huron)",                       "Socket ASB1", "0.065", 14},
+    // Models 6Ch and 7Ch are Sherman, 6Fh and 7Fh Huron, Lima and Sparta: model 6Fh is not
+    // a Sherman between them.
+    {"SpartaModel6F",      0x60FF2,  4,      256,  1, "AMD Sempron(tm) Processor LE-1150",             "Sempron LE-1150 (Sparta)",                       "Socket AM2",  "0.065", 14},
+    {"HuronSempron200U",   0x60FF2,  4,      256,  1, "AMD Sempron(tm) Processor 200U",                "Sempron 200U (Huron)",                           "Socket ASB1", "0.065", 14},
+    {"ShermanModel7C",     0x70FC2,  4,      256,  1, "AMD Sempron(tm) Processor 3600+",               "Sempron 3600+ (Sherman)",                        "Socket S1g1", "0.065", 14},
 };
 // clang-format on
 

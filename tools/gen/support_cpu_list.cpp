@@ -1,9 +1,11 @@
 // Writes SupportCPUList.html: every processor the engine's naming tables can name.
 //
-// The tables are private to their files, so this runs the naming routines
+// The old tables are private to their files, so this runs the naming routines
 // themselves over a sweep of contexts (vendor, family, model, stepping and the
 // other values the rows test) and keeps each distinct (vendor, name, platform,
-// process rule) with the signatures and conditions that produce it.
+// process rule) with the signatures and conditions that produce it. The tables of
+// later processors name a processor from its brand string with the code name of the
+// row that matches; their rows are listed as they stand, in their order.
 //
 // Usage: gen_support_cpu_list OUTPUT.html
 #include <algorithm>
@@ -18,8 +20,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "corvane/vendor_code.h"
 #include "cpu_context.h"
+#include "cpu_match.h"
 #include "naming.h"
+#include "naming_modern.h"
+#include "naming_other_later.h"
 
 namespace {
 
@@ -173,28 +179,29 @@ std::vector<Run> MakeRuns(const std::vector<DimInfo>& d)
 {
     using Texts = std::initializer_list<const char*>;
     std::vector<Run> runs;
-    auto add = [&](int code, const char* vendor, void (*fn)(CpuContext&), int from, int to,
-                   std::initializer_list<int> dims, Texts nameStrings = {}) {
-        Run run{code, vendor, fn, from, to, {}};
+    using enum corvane::VendorCode;
+    auto add = [&](corvane::VendorCode code, const char* vendor, void (*fn)(CpuContext&),
+                   int from, int to, std::initializer_list<int> dims, Texts nameStrings = {}) {
+        Run run{corvane::ToInt(code), vendor, fn, from, to, {}};
         for (int dim : dims) run.walk[dim] = All(d, dim);
         if (nameStrings.size() != 0) run.walk[kNameString] = NameStrings(nameStrings, d);
         runs.push_back(run);
     };
     // Intel: families 3 to 14, then family 15 with the values its rows test.
-    add(1, "Intel", NameIntel, 3, 14, {kCpuType, kBrandId, kL2, kPlatformId});
-    add(1, "Intel", NameIntel, 15, 15,
+    add(Intel, "Intel", NameIntel, 3, 14, {kCpuType, kBrandId, kL2, kPlatformId});
+    add(Intel, "Intel", NameIntel, 15, 15,
         {kCpuType, kBrandId, kL2, kL3, kLogical, kOrigSystemClock, kTm2, kFamilyEx});
     // AMD and Transmeta also search the brand string for these texts.
-    add(2, "AMD", NameAmd, 3, 15, {kBrandId, kL2, kFidVid}, Texts{"", "MP"});
-    add(3, "Transmeta", NameTransmeta, 3, 15, {},
+    add(Amd, "AMD", NameAmd, 3, 15, {kBrandId, kL2, kFidVid}, Texts{"", "MP"});
+    add(Transmeta, "Transmeta", NameTransmeta, 3, 15, {},
         Texts{"", "3120", "3200", "5400", "5500", "5600", "5800", "8300", "8600", "8620"});
-    add(4, "Cyrix", NameCyrixVia, 3, 15, {});
-    add(5, "IDT", NameCyrixVia, 3, 15, {});
-    add(7, "UMC", NameOtherVendor, 3, 15, {});
-    add(8, "Rise", NameOtherVendor, 3, 15, {});
-    add(9, "NexGen", NameOtherVendor, 3, 15, {});
-    add(10, "Compaq", NameOtherVendor, 3, 15, {});
-    add(11, "NSC", NameOtherVendor, 3, 15, {});
+    add(Cyrix, "Cyrix", NameCyrixVia, 3, 15, {});
+    add(Centaur, "IDT", NameCyrixVia, 3, 15, {});
+    add(Umc, "UMC", NameOtherVendor, 3, 15, {});
+    add(Rise, "Rise", NameOtherVendor, 3, 15, {});
+    add(NexGen, "NexGen", NameOtherVendor, 3, 15, {});
+    add(Compaq, "Compaq", NameOtherVendor, 3, 15, {});
+    add(Nsc, "NSC", NameOtherVendor, 3, 15, {});
     return runs;
 }
 
@@ -494,8 +501,9 @@ int FirstSignature(const Entry& e)
     return kSignatures;
 }
 
-constexpr const char* kVendorOrder[] = {"Intel",  "AMD", "Transmeta", "Cyrix", "IDT",   "VIA",
-                                        "NexGen", "NSC", "Rise",      "UMC",   "Compaq"};
+constexpr const char* kVendorOrder[] = {"Intel", "AMD",    "Transmeta", "Cyrix", "IDT",
+                                        "VIA",   "Zhaoxin", "Hygon",    "NexGen", "NSC",
+                                        "Rise",  "UMC",    "Compaq"};
 
 int VendorOrder(const std::string& vendor)
 {
@@ -537,10 +545,151 @@ constexpr char kPageHead[] =
     "main window shows them) that lead to the name, with the steppings where only some do. "
     "<em>Conditions</em> lists the other values the name depends on: cache sizes, brand ID, "
     "processor type, the brand string and the like.</p>\n"
-    "<p class=\"note\">Processors newer than these tables are not listed: Intel family 6 "
-    "processors with an extended model (from about 2008 on) and AMD processors from family "
-    "10h on are named from the brand string they report, without code name, platform or "
-    "process rule.</p>\n";
+    "<p class=\"note\">Later processors (Intel family 6 with an extended model, the K8 "
+    "revisions D to G, AMD from family 10h on, VIA from the C7 on, Zhaoxin and Hygon) are "
+    "named from the brand string they report, with the code name, platform and process rule "
+    "of the first row that matches. Their tables follow each vendor's list, row by row in "
+    "the order they are searched. <em>Signature</em> gives the family and model as the "
+    "makers number them (the extended family and model included, hexadecimal), "
+    "<em>Brand string holds</em> the text the brand string must contain. A processor no "
+    "row matches is named by its brand string alone.</p>\n";
+
+// --- The tables of later processors ------------------------------------------------
+
+struct LaterTable {
+    std::string vendor;
+    const char* caption;
+    std::vector<cpu_match::RowView> rows;
+};
+
+const char* LaterVendor(int vendorCode)
+{
+    if (vendorCode == corvane::VendorCode::Zhaoxin) return "Zhaoxin";
+    if (vendorCode == corvane::VendorCode::Hygon) return "Hygon";
+    return "VIA";  // CentaurHauls, or either of Centaur and Zhaoxin: the VIA section
+}
+
+std::vector<LaterTable> LaterTables()
+{
+    std::vector<LaterTable> tables = {
+        {"Intel", "Family 6 and NetBurst processors the old table leaves unnamed",
+         IntelBetweenTablesRows()},
+        {"Intel", "Current processors (family 6 with an extended model)", ModernIntelRows()},
+        {"AMD", "K8 revisions D to G (family 0Fh with an extended model)", AmdK8RevisionRows()},
+        {"AMD", "Current processors (family 10h and later)", ModernAmdRows()},
+    };
+    // The table of later VIA, Zhaoxin and Hygon processors, one table per vendor.
+    for (const cpu_match::RowView& row : LaterProcessorRows()) {
+        const std::string vendor = LaterVendor(row.vendorCode);
+        auto it = std::find_if(tables.begin(), tables.end(), [&](const LaterTable& t) {
+            return t.vendor == vendor && t.caption[0] == 'L';
+        });
+        if (it == tables.end()) {
+            tables.push_back({vendor, "Later processors", {}});
+            it = tables.end() - 1;
+        }
+        it->rows.push_back(row);
+    }
+    return tables;
+}
+
+// The values 0-255 for which `holds` is true, as "74-78", "6C, 7C" or "any".
+template <typename Holds>
+std::string ValueRanges(int last, int digits, Holds holds)
+{
+    std::string out;
+    int count = 0;
+    for (int i = 0; i <= last;) {
+        if (!holds(i)) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j + 1 <= last && holds(j + 1)) ++j;
+        char text[32];
+        if (j > i) {
+            std::snprintf(text, sizeof text, "%0*X%s%0*X", digits, i, kDash, digits, j);
+        } else {
+            std::snprintf(text, sizeof text, "%0*X", digits, i);
+        }
+        out += (out.empty() ? "" : ", ") + std::string(text);
+        count += j - i + 1;
+        i = j + 1;
+    }
+    return count == last + 1 ? "any" : out;
+}
+
+bool HoldsEvery(const cpu_match::Values& v, int last)
+{
+    for (int i = 0; i <= last; ++i) {
+        if (!v.Holds(i)) return false;
+    }
+    return true;
+}
+
+// "06/9E", "19/74-78", "0F/6C, 7C": the family and model as the makers number them
+// (display family and model, hexadecimal); rows that ignore the extended model give
+// the model alone.
+std::string LaterSignature(const cpu_match::CpuMatch& m)
+{
+    std::string family;
+    if (HoldsEvery(m.family, 15)) {
+        family = "any";
+    } else if (HoldsEvery(m.extFamily, 255)) {
+        family = ValueRanges(15, 2, [&](int f) { return m.family.Holds(f); });
+    } else {
+        family = ValueRanges(0x10F, 2, [&](int f) {
+            if (f < 15) return m.family.Holds(f);
+            return m.family.Holds(15) && m.extFamily.Holds(f - 15);
+        });
+    }
+    std::string model;
+    if (HoldsEvery(m.model, 15) && HoldsEvery(m.extModel, 15)) {
+        model = "any";
+    } else if (HoldsEvery(m.extModel, 15)) {
+        model = ValueRanges(15, 1, [&](int v) { return m.model.Holds(v); });
+    } else {
+        model = ValueRanges(255, 2, [&](int v) {
+            return m.extModel.Holds(v >> 4) && m.model.Holds(v & 15);
+        });
+    }
+    std::string text = family + "/" + model;
+    if (!HoldsEvery(m.stepping, 15)) {
+        const auto stepping = [&](int v) { return m.stepping.Holds(v); };
+        text += " (stepping " + ValueRanges(15, 1, stepping) + ")";
+    }
+    return text;
+}
+
+std::string LaterBrand(const cpu_match::BrandTest& test)
+{
+    if (test.text == nullptr || test.text[0] == '\0') return "any";
+    std::string text = "\u201c" + std::string(test.text) + "\u201d";
+    if (test.in == cpu_match::BrandIn::RawAnyCase) text += " (any case)";
+    return text;
+}
+
+std::string LaterTableHtml(const LaterTable& table)
+{
+    std::string html = "<h3>" + Html(table.caption) + "</h3>\n";
+    html +=
+        "<table>\n"
+        "<tr><th>Code name</th><th>Platform</th><th>Process (\u00b5m)</th><th>Signature</th>"
+        "<th>Brand string holds</th><th>Conditions</th></tr>\n";
+    for (const cpu_match::RowView& row : table.rows) {
+        std::string conditions = row.others;
+        if (row.name != nullptr) {
+            conditions += std::string(conditions.empty() ? "" : "; ") + "named \u201c" +
+                          row.name + "\u201d";
+        }
+        html += "<tr><td>" + Html(row.codeName) + "</td><td>" + Html(row.platform) + "</td><td>" +
+                Html(row.rule) + "</td><td class=\"sig\">" + Html(LaterSignature(row.match)) +
+                "</td><td>" + Html(LaterBrand(row.match.brand)) + "</td><td>" + Html(conditions) +
+                "</td></tr>\n";
+    }
+    html += "</table>\n";
+    return html;
+}
 
 std::string Page(std::vector<Entry>& entries, const std::vector<DimInfo>& dims)
 {
@@ -555,10 +704,20 @@ std::string Page(std::vector<Entry>& entries, const std::vector<DimInfo>& dims)
         return a.processRule < b.processRule;
     });
 
+    const std::vector<LaterTable> later = LaterTables();
     std::vector<std::string> vendors;
     for (const Entry& e : entries) {
         if (vendors.empty() || vendors.back() != e.vendor) vendors.push_back(e.vendor);
     }
+    for (const LaterTable& t : later) {
+        if (std::find(vendors.begin(), vendors.end(), t.vendor) == vendors.end()) {
+            vendors.push_back(t.vendor);
+        }
+    }
+    std::stable_sort(vendors.begin(), vendors.end(),
+                     [](const std::string& a, const std::string& b) {
+                         return VendorOrder(a) < VendorOrder(b);
+                     });
 
     std::string html = kPageHead;
     html += "<p>";
@@ -571,10 +730,13 @@ std::string Page(std::vector<Entry>& entries, const std::vector<DimInfo>& dims)
     size_t i = 0;
     for (const std::string& vendor : vendors) {
         html += "\n<h2 id=\"" + Anchor(vendor) + "\">" + Html(vendor) + "</h2>\n";
-        html +=
-            "<table>\n"
-            "<tr><th>Processor</th><th>Platform</th><th>Process (\u00b5m)</th>"
-            "<th>Signature</th><th>Conditions</th></tr>\n";
+        const bool old = i < entries.size() && entries[i].vendor == vendor;
+        if (old) {
+            html +=
+                "<table>\n"
+                "<tr><th>Processor</th><th>Platform</th><th>Process (\u00b5m)</th>"
+                "<th>Signature</th><th>Conditions</th></tr>\n";
+        }
         for (; i < entries.size() && entries[i].vendor == vendor; ++i) {
             const Entry& e = entries[i];
             const std::vector<SignatureGroup> groups = Groups(e, dims);
@@ -591,7 +753,10 @@ std::string Page(std::vector<Entry>& entries, const std::vector<DimInfo>& dims)
                         Html(groups[g].conditions) + "</td></tr>\n";
             }
         }
-        html += "</table>\n";
+        if (old) html += "</table>\n";
+        for (const LaterTable& t : later) {
+            if (t.vendor == vendor) html += LaterTableHtml(t);
+        }
     }
     html += "</body>\n</html>\n";
     return html;

@@ -1,115 +1,19 @@
-// Multiplier and voltage choices of the AMD K7/K8 multiplier dialog. The K7 rows come
-// from AMD's mobile K7 FID and VID code tables (the engine decodes the status register
-// with the same codes).
+// Multiplier and voltage choices of the AMD K7/K8 multiplier dialog, from the FID and
+// VID codes the engine decodes the status register with (corvane/fidvid_codes.h).
 #include "tools/multiplier_lists.h"
 
 #include <array>
-#include <cstddef>
+#include <cstdint>
 
 namespace {
 
-struct K7FidRow {
-    int fid;
-    double multiplier;
-};
-
-struct K7VidRow {
-    int vid;
-    int millivolts;  // 0: the code has no voltage
-};
-
-// clang-format off
-// {FID, multiplier}, in FID order
-constexpr std::array<K7FidRow, 32> kK7Fid = {{
-    { 0, 11.0},
-    { 1, 11.5},
-    { 2, 12.0},
-    { 3, 12.5},
-    { 4,  5.0},
-    { 5,  5.5},
-    { 6,  6.0},
-    { 7,  6.5},
-    { 8,  7.0},
-    { 9,  7.5},
-    {10,  8.0},
-    {11,  8.5},
-    {12,  9.0},
-    {13,  9.5},
-    {14, 10.0},
-    {15, 10.5},
-    {16,  3.0},
-    {17, 19.0},
-    {18,  4.0},
-    {19, 20.0},
-    {20, 13.0},
-    {21, 13.5},
-    {22, 14.0},
-    {23, 21.0},
-    {24, 15.0},
-    {25, 22.0},
-    {26, 16.0},
-    {27, 16.5},
-    {28, 17.0},
-    {29, 18.0},
-    {30, 23.0},
-    {31, 24.0},
-}};
-
-// {VID, millivolts}, in VID order
-constexpr std::array<K7VidRow, 32> kK7Vid = {{
-    { 0, 2000},
-    { 1, 1950},
-    { 2, 1900},
-    { 3, 1850},
-    { 4, 1800},
-    { 5, 1750},
-    { 6, 1700},
-    { 7, 1650},
-    { 8, 1600},
-    { 9, 1550},
-    {10, 1500},
-    {11, 1450},
-    {12, 1400},
-    {13, 1350},
-    {14, 1300},
-    {15,    0},  // no voltage
-    {16, 1275},
-    {17, 1250},
-    {18, 1225},
-    {19, 1200},
-    {20, 1175},
-    {21, 1150},
-    {22, 1125},
-    {23, 1100},
-    {24, 1075},
-    {25, 1050},
-    {26, 1025},
-    {27, 1000},
-    {28,  975},
-    {29,  950},
-    {30,  925},
-    {31,    0},  // no voltage
-}};
-// clang-format on
-
-constexpr bool RowsInOrder()
-{
-    for (size_t i = 0; i < kK7Fid.size(); ++i) {
-        if (kK7Fid[i].fid != static_cast<int>(i) || kK7Vid[i].vid != static_cast<int>(i)) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(RowsInOrder(), "K7 rows are indexed by their code");
-
-// The K8 ranges in whole steps, so that no rounding can drop an end point.
-constexpr int kK8FirstHalfMultiplier = 8;  // x4.0
-constexpr int kK8LastHalfMultiplier = 50;  // x25.0
-constexpr int kK8FirstMillivolts = 1550;
-constexpr int kK8LowestMillivolts = 800;
-constexpr int kK8StepMillivolts = 25;
-constexpr int kK7VoltageItems = 31;  // VID 31 has no voltage and is not offered
+using corvane::K8VidMillivolts;
+using corvane::kK7FidChoices;
+using corvane::kK7FidCodes;
+using corvane::kK7VidChoices;
+using corvane::kK7VidCodes;
+using corvane::kK8FidChoices;
+using corvane::kK8VidChoices;
 
 QString MultiplierItem(double multiplier)
 {
@@ -179,11 +83,11 @@ QStringList MultiplierChoices(int kind)
 {
     QStringList items;
     if (kind == kFidVidK8) {
-        for (int half = kK8FirstHalfMultiplier; half <= kK8LastHalfMultiplier; ++half) {
-            items << MultiplierItem(half * 0.5);
+        for (int fid = 0; fid < kK8FidChoices; ++fid) {
+            items << MultiplierItem(FidMultiplier(kind, fid));
         }
     } else if (kind == kFidVidK7) {
-        for (const K7FidRow& row : kK7Fid) items << MultiplierItem(row.multiplier);
+        for (const corvane::K7FidCode& row : kK7FidCodes) items << MultiplierItem(row.multiplier);
     }
     return items;
 }
@@ -192,12 +96,10 @@ QStringList VoltageChoices(int kind)
 {
     QStringList items;
     if (kind == kFidVidK8) {
-        for (int mv = kK8FirstMillivolts; mv >= kK8LowestMillivolts; mv -= kK8StepMillivolts) {
-            items << VoltageItem(mv);
-        }
+        for (int vid = 0; vid < kK8VidChoices; ++vid) items << VoltageItem(K8VidMillivolts(vid));
     } else if (kind == kFidVidK7) {
-        for (int vid = 0; vid < kK7VoltageItems; ++vid) {
-            items << VoltageItem(kK7Vid[vid].millivolts);
+        for (int vid = 0; vid < kK7VidChoices; ++vid) {
+            items << VoltageItem(kK7VidCodes[vid].millivolts);
         }
     }
     return items;
@@ -205,26 +107,23 @@ QStringList VoltageChoices(int kind)
 
 double K7FidMultiplier(int fid)
 {
-    return fid >= 0 && fid < static_cast<int>(kK7Fid.size()) ? kK7Fid[fid].multiplier : 0.0;
+    return fid >= 0 && fid < kK7FidChoices ? corvane::K7FidMultiplier(static_cast<uint32_t>(fid))
+                                           : 0.0;
 }
 
 double FidMultiplier(int kind, int fid)
 {
     if (kind == kFidVidK8) {
-        if (fid < 0 || fid > kK8LastHalfMultiplier - kK8FirstHalfMultiplier) return 0.0;
-        return (kK8FirstHalfMultiplier + fid) * 0.5;
+        if (fid < 0 || fid >= kK8FidChoices) return 0.0;
+        return corvane::K8FidMultiplier(static_cast<uint32_t>(fid));
     }
     return kind == kFidVidK7 ? K7FidMultiplier(fid) : 0.0;
 }
 
 int VidMillivolts(int kind, int vid)
 {
-    if (kind == kFidVidK8) {
-        if (vid < 0 || vid > (kK8FirstMillivolts - kK8LowestMillivolts) / kK8StepMillivolts)
-            return 0;
-        return kK8FirstMillivolts - vid * kK8StepMillivolts;
-    }
-    if (kind == kFidVidK7 && vid >= 0 && vid < kK7VoltageItems) return kK7Vid[vid].millivolts;
+    if (kind == kFidVidK8) return vid >= 0 && vid < kK8VidChoices ? K8VidMillivolts(vid) : 0;
+    if (kind == kFidVidK7 && vid >= 0 && vid < kK7VidChoices) return kK7VidCodes[vid].millivolts;
     return 0;
 }
 
@@ -233,16 +132,19 @@ int VidMillivolts(int kind, int vid)
 bool FidAllowed(int kind, int fid, int maxFid)
 {
     const double multiplier = FidMultiplier(kind, fid);
-    const double maximum = kind == kFidVidK8 ? maxFid * 0.5 + 4.0 : K7FidMultiplier(maxFid);
-    return multiplier > 0.0 && maxFid >= 0 && multiplier <= maximum;
+    if (maxFid < 0) return false;
+    const double maximum = kind == kFidVidK8
+                               ? corvane::K8FidMultiplier(static_cast<uint32_t>(maxFid))
+                               : K7FidMultiplier(maxFid);
+    return multiplier > 0.0 && multiplier <= maximum;
 }
 
 bool VidAllowed(int kind, int vid, int maxVid)
 {
     const int mv = VidMillivolts(kind, vid);
-    const int maximum = kind == kFidVidK8 ? kK8FirstMillivolts - maxVid * kK8StepMillivolts
-                                          : VidMillivolts(kind, maxVid);
-    return mv > 0 && maxVid >= 0 && mv <= maximum;
+    if (maxVid < 0) return false;
+    const int maximum = kind == kFidVidK8 ? K8VidMillivolts(maxVid) : VidMillivolts(kind, maxVid);
+    return mv > 0 && mv <= maximum;
 }
 
 QString MultiplierHelpText(Language language)

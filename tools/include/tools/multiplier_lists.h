@@ -6,10 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "corvane/fidvid_codes.h"
 #include "platform/language.h"
 
-inline constexpr int kFidVidK7 = 7;
-inline constexpr int kFidVidK8 = 8;
+using corvane::kFidVidK7;
+using corvane::kFidVidK8;
 
 // "x%.1f" per FID: K8 4.0 to 25.0 in halves (43 items), K7 the K7 FID table (32 items);
 // empty for any other kind.
