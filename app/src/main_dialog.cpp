@@ -1,9 +1,7 @@
 #include "main_dialog.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QPointer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +11,8 @@
 #include "resources/dialog_102.h"
 #include "resources/icon_128.h"
 #include "model/language.h"
+#include "model/report_cpuid.h"
+#include "model/report_text.h"
 #include "tools/multiplier_switches.h"
 #include "display/rtc_dialog.h"
 #include "model/settings.h"
@@ -23,8 +23,6 @@
 CMainDialog::CMainDialog(MainDialogSetup setup, QWidget* parent)
     : ui::Dialog(kDialog102, parent),
       m_setup(std::move(setup)),
-      m_settingsPath(m_setup.settingsPath),
-      m_programDir(m_setup.programDir),
       m_session(m_setup),
       m_bios(m_setup.biosFolder.isEmpty() ? kDmiIdFolder : ui::NativeName(m_setup.biosFolder))
 {
@@ -36,13 +34,8 @@ CMainDialog::CMainDialog(MainDialogSetup setup, QWidget* parent)
 CMainDialog::~CMainDialog()
 {
     m_rtcWindow = nullptr;
-    // The engine goes last: windows owned by this one (the Real Time Clock window,
-    // open dialogs) are closed before it, not after as Qt would close children.
-    QList<QPointer<QWidget>> owned;
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow()) owned << child;
-    }
-    for (const QPointer<QWidget>& child : owned) delete child.data();
+    // The engine goes last: the Real Time Clock window and open dialogs use it.
+    closeOwnedWindows();
     UnloadEngine();
 }
 
@@ -56,11 +49,7 @@ int CMainDialog::RunModal()
     // Not QDialog::exec: its loop ends as soon as the window is hidden, and a click on
     // the Real Time Clock's panel hides this window for a while. The run ends when the
     // window itself ends (Exit, the close box, Esc), whether or not it is shown.
-    QEventLoop run;
-    connect(this, &QDialog::finished, &run, [&run](int result) { run.exit(result); });
-    setResult(QDialog::Rejected);
-    show();
-    return run.exec(QEventLoop::DialogExec) == QDialog::Accepted ? ui::kIdOk : ui::kIdCancel;
+    return runUntilFinished();
 }
 
 void CMainDialog::onInitDialog()
@@ -81,13 +70,12 @@ void CMainDialog::onInitDialog()
         return;
     }
 
-    // 4. Keys, icon.
+    // 4, 5. Keys, icon; the folders and the settings file came with the setup.
     setAccelerators(kAccelerators145);
     setWindowIcon(programIcon());
     m_hideOriginal = false;
 
-    // 5. m_programDir and m_settingsPath came with the setup.
-    const Settings settings(ui::NativeName(m_settingsPath));
+    const Settings settings(ui::NativeName(m_setup.settingsPath));
 
     // 6. The language command runs at every start and writes the key back; a run that
     // only reports (no window: "--report", or "/E") changes no settings.
@@ -118,7 +106,6 @@ void CMainDialog::onInitDialog()
     // 12. "/F" and "/V": the last of each counts, -1 when absent.
     ApplyCommandLineFidVid(m_switches.fid, m_switches.vid);
 
-    // 13.
     RedrawMenu();
 
     // 14. "/E" ends here, as Cancel does; the window is never shown (but by "/Q").
@@ -129,7 +116,6 @@ void CMainDialog::onInitDialog()
         return;
     }
 
-    // 15.
     Refresh();
     ui::CenterOnScreen(*this);
     if (m_switches.realTimeClock) OpenRealTimeClock();
@@ -237,4 +223,29 @@ void CMainDialog::OpenRealTimeClock()
         RedrawMenu();
     });
     m_rtcWindow->showModeless();
+}
+
+// The report: the processor's view as the window shows it, with this run's
+// operating system, date, CPUID dump, counter and BIOS.
+QByteArray CMainDialog::ReportText()
+{
+    ReportInput in;
+    in.view = m_view;
+    const OsTexts os = m_setup.osName();
+    in.osName = os.name;
+    in.osEdition = os.edition;
+    in.osServicePack = os.servicePack;
+    in.dateTime = m_setup.now();
+    in.cpuid = ReportCpuidFromPort(m_session.Port());
+    in.performanceFrequency = m_setup.counterFrequency();
+    m_bios.ReadBios();
+    in.biosText = m_bios.biosText();
+    const std::string text = MakeReportText(in);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool CMainDialog::MakeReport(int mode)
+{
+    return DeliverReport(this, mode, ReportText(), m_setup,
+                         [this](const QString& failure) { Notify(failure, m_setup.applicationTitle()); });
 }

@@ -2,14 +2,13 @@
 // the selected processor (ProcessorView), carries the menu from which every other
 // function is reached, and hands the same view to the text report.
 //
-// main_dialog.cpp: start-up and what other dialogs ask of it; main_dialog_refresh.cpp:
-// placing the values; main_dialog_commands.cpp: the menu commands;
-// main_dialog_report.cpp: the report. The engine and the processor port live in
-// ProcessorSession, the report's destinations in report_output.
+// main_dialog.cpp: start-up, the report and what other dialogs ask of it;
+// main_dialog_refresh.cpp: placing the values; main_dialog_commands.cpp: the menu
+// commands. The engine and the processor port live in ProcessorSession, the
+// report's destinations in report_output.
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 #include <map>
 #include <memory>
 
@@ -26,8 +25,6 @@
 #include "model/switches.h"
 #include "resources/resource_ids.h"
 #include "ui/dialog.h"
-
-class ProcessorPort;
 
 class CMainDialog : public ui::Dialog, public ProgramContext {
     Q_OBJECT
@@ -63,8 +60,7 @@ public:
     // Seams the other dialogs' work connects to.
     bool QuickSaveImage();
     void OpenRealTimeClock();
-    // "/F" and "/V" (-1 when absent). The menu item follows the engine's capability
-    // and driver, whether or not anything is changed.
+    // "/F" and "/V" (-1 when absent); the menu item follows the engine's capability.
     void ApplyCommandLineFidVid(int fid, int vid)
     {
         if (::ApplyCommandLineFidVid(m_session.engine(), fid, vid))
@@ -73,16 +69,15 @@ public:
 
     int cpuIndex() const { return m_cpuIndex; }
     bool hideOriginal() const { return m_hideOriginal; }
-    const std::string& msrLine() const { return m_view.msrLine; }
-    const std::string& transmetaText() const { return m_view.transmetaText; }
+    const ProcessorView& view() const { return m_view; }
     const QString& backgroundPath() const { return m_backgroundPath; }
     int backgroundGray() const { return m_backgroundGray; }
     BiosReader& biosReader() { return m_bios; }
 
     // ProgramContext
     SysInfo* engine() override { return m_session.engine(); }
-    QString settingsPath() const override { return m_settingsPath; }
-    QString programDir() const override { return m_programDir; }
+    QString settingsPath() const override { return m_setup.settingsPath; }
+    QString programDir() const override { return m_setup.programDir; }
     QString tempDir() const override { return m_setup.tempDir; }
     QString versionText() const override { return QString::fromStdString(m_view.versionText); }
     Language language() const override { return m_language; }
@@ -116,13 +111,12 @@ private:
     void RedrawMenu();
     void OnLanguage(Language language);
     void OnHideOriginal();
-    void OnHelpDocument(int command);
+    // The shell's default action on a help document or web page.
+    void Open(const QUrl& url);
 
     MainDialogSetup m_setup;
     Switches m_switches;
 
-    QString m_settingsPath;
-    QString m_programDir;
     ProcessorSession m_session;
     int m_cpuIndex = 0;
     bool m_hideOriginal = false;

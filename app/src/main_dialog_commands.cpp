@@ -65,11 +65,7 @@ bool CMainDialog::RunCommand(int id)
         {ID_FUNCTION_SERIAL_NUMBER, [this] { CSerialNumberDialog(*this, this).doModal(); }},
         {ID_FUNCTION_HIDE_ORIGINAL, [this] { OnHideOriginal(); }},
         {ID_HELP_ABOUT, [this] { CAboutDialog(*this, this).doModal(); }},
-        {ID_HELP_WEB,
-         [this] {
-             ui::OpenOrSay(this, m_setup.openUrl, QUrl(QString::fromStdString(MakerWebPage(m_language))),
-                           QCoreApplication::applicationName());
-         }},
+        {ID_HELP_WEB, [this] { Open(QUrl(QString::fromStdString(MakerWebPage(m_language)))); }},
         {ID_LANGUAGE_JAPANESE, [this] { OnLanguage(Language::Japanese); }},
         {ID_LANGUAGE_ENGLISH, [this] { OnLanguage(Language::English); }},
     };
@@ -88,7 +84,8 @@ bool CMainDialog::onCommand(int id, int code)
     if (code == ui::kClicked) {
         if (RunCommand(id)) return true;
         if (!HelpDocumentName(id, Language::English).empty()) {
-            OnHelpDocument(id);
+            Open(QUrl::fromLocalFile(ui::NameText(
+                HelpDocumentPath(ui::NativeName(m_setup.programDir), id, m_language))));
             return true;
         }
     }
@@ -112,7 +109,7 @@ void CMainDialog::OnLanguage(Language language)
     bar->enable(ID_LANGUAGE_JAPANESE, language != Language::Japanese);
     bar->enable(ID_LANGUAGE_ENGLISH, language != Language::English);
     if (!m_keepSettings)
-        Settings(ui::NativeName(m_settingsPath)).setEnglish(language == Language::English);
+        Settings(ui::NativeName(m_setup.settingsPath)).setEnglish(language == Language::English);
     if (m_hideOriginal) bar->check(ID_FUNCTION_HIDE_ORIGINAL, true);
     RedrawMenu();
 }
@@ -125,10 +122,7 @@ void CMainDialog::OnHideOriginal()
     RedrawMenu();
 }
 
-void CMainDialog::OnHelpDocument(int command)
+void CMainDialog::Open(const QUrl& url)
 {
-    ui::OpenOrSay(this, m_setup.openUrl,
-                  QUrl::fromLocalFile(ui::NameText(
-                      HelpDocumentPath(ui::NativeName(m_programDir), command, m_language))),
-                  QCoreApplication::applicationName());
+    ui::OpenOrSay(this, m_setup.openUrl, url, QCoreApplication::applicationName());
 }

@@ -1,8 +1,9 @@
 // The main window's values: the refresh places what the model computed for the
 // selected processor, fills the processor list and enables the menu items.
+#include <utility>
+
 #include "main_dialog.h"
 #include "model/window_texts.h"
-#include "platform/msr_hint.h"
 #include "platform/processor_port.h"
 #include "ui/controls.h"
 #include "ui/menu.h"
@@ -11,14 +12,9 @@ void CMainDialog::SelectProcessor(int index)
 {
     // The engine cannot show a message itself: tell once per run that registers
     // could not be reached, with the reason and remedy on this system beneath.
-    if (m_session.Select(index) || m_driverFailureShown) return;
-    m_driverFailureShown = true;
-    const std::string folder = m_setup.msrDeviceFolder.isEmpty()
-                                   ? std::string(kMsrDeviceFolder)
-                                   : m_setup.msrDeviceFolder.toStdString();
-    Notify(QStringLiteral("LoadDriver failure!\r\n") +
-               QString::fromStdString(MsrAccessHint(folder, 0)),
-           QStringLiteral("Error"));
+    const QString failure = m_session.Select(index);
+    if (failure.isEmpty() || std::exchange(m_driverFailureShown, true)) return;
+    Notify(failure, QStringLiteral("Error"));
 }
 
 void CMainDialog::Refresh()

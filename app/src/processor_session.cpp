@@ -4,6 +4,7 @@
 
 #include "main_dialog_setup.h"
 #include "platform/cpu_dump.h"
+#include "platform/msr_hint.h"
 #include "platform/real_port.h"
 #include "platform/replay_port.h"
 #include "ui/native_name.h"
@@ -43,13 +44,18 @@ bool ProcessorSession::Unload()
     return m_module.bound() && m_module.Unload();
 }
 
-bool ProcessorSession::Select(int index)
+QString ProcessorSession::Select(int index)
 {
     int out = 0;
     m_engine->GetInteger(SI_SELECT_CPU + static_cast<uint32_t>(index), &out);
     int status = 1;
     m_engine->GetInteger(SI_DRIVER_STATUS, &status);
-    return status != 0;
+    if (status != 0) return {};
+    const std::string folder = m_setup.msrDeviceFolder.isEmpty()
+                                   ? std::string(kMsrDeviceFolder)
+                                   : m_setup.msrDeviceFolder.toStdString();
+    return QStringLiteral("LoadDriver failure!\r\n") +
+           QString::fromStdString(MsrAccessHint(folder, 0));
 }
 
 ProcessorPort& ProcessorSession::Port()

@@ -30,8 +30,9 @@ public:
     bool Unload();
     SysInfo* engine() const { return m_engine; }
 
-    // Selects the processor; false when the engine could not reach its registers.
-    bool Select(int index);
+    // Selects the processor; when the engine could not reach its registers, the
+    // message that says so with the reason and remedy on this system.
+    QString Select(int index);
 
     // The processor the report's CPUID dump and the dialogs read: the replayed dump
     // (the one of the setup, or KESTRIX_CPU_DUMP), otherwise this machine.

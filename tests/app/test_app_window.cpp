@@ -136,13 +136,13 @@ TEST(MainWindow, RegisterLineAndTransmetaLines)
     {
         AppRig machine(rig::Northwood());
         auto window = machine.Start();
-        EXPECT_EQ(window->msrLine(), "                : 00000000 00000000 0C02000C 00000000\n");
-        EXPECT_EQ(window->transmetaText(), "");
+        EXPECT_EQ(window->view().msrLine, "                : 00000000 00000000 0C02000C 00000000\n");
+        EXPECT_EQ(window->view().transmetaText, "");
     }
     {
         AppRig machine(rig::Crusoe());
         auto window = machine.Start();
-        EXPECT_EQ(window->transmetaText(),
+        EXPECT_EQ(window->view().transmetaText,
                   "\nTM Hardware Ver.: 1.2-3.4\nTM Software Ver.: 4.2.1-0-20030312\n"
                   " TM Name String : Transmeta Crusoe\n");
     }

@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QImage>
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -590,6 +592,24 @@ WaitCursor::WaitCursor()
 WaitCursor::~WaitCursor()
 {
     QApplication::restoreOverrideCursor();
+}
+
+int Dialog::runUntilFinished()
+{
+    QEventLoop run;
+    connect(this, &QDialog::finished, &run, [&run](int result) { run.exit(result); });
+    setResult(QDialog::Rejected);
+    show();
+    return run.exec(QEventLoop::DialogExec) == QDialog::Accepted ? kIdOk : kIdCancel;
+}
+
+void Dialog::closeOwnedWindows()
+{
+    QList<QPointer<QWidget>> owned;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) owned << child;
+    }
+    for (const QPointer<QWidget>& child : owned) delete child.data();
 }
 
 }  // namespace ui

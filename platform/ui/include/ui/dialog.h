@@ -141,6 +141,12 @@ public:
     void showModeless();
     // Runs onInitDialog unless it already ran (showing the dialog does it too).
     void initDialog();
+    // Shows the dialog and waits until it ends (kIdOk or kIdCancel). Unlike
+    // QDialog::exec, the wait goes on while the dialog is hidden for a while.
+    int runUntilFinished();
+    // Deletes the windows this one owns (children that are windows) now, before
+    // anything the owner holds goes, rather than after as Qt would.
+    void closeOwnedWindows();
 
     // Colour of static texts (labels, value boxes, group boxes, check boxes and
     // radios). An invalid colour restores the default. Disabled ones are drawn
