@@ -20,8 +20,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -77,6 +75,7 @@ std::vector<std::string> Environment(const fs::path& folder, const char* dumpPat
 bool RunOnce(const fs::path& program, const std::vector<std::string>& envText, Sample* sample)
 {
     std::vector<char*> env;
+    env.reserve(envText.size() + 1);
     for (const std::string& e : envText) env.push_back(const_cast<char*>(e.c_str()));
     env.push_back(nullptr);
     const std::string programText = program.string();
