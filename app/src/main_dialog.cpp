@@ -246,6 +246,6 @@ QByteArray CMainDialog::ReportText()
 
 bool CMainDialog::MakeReport(int mode)
 {
-    return DeliverReport(this, mode, ReportText(), m_setup,
-                         [this](const QString& failure) { Notify(failure, m_setup.applicationTitle()); });
+    const auto say = [this](const QString& failure) { Notify(failure, m_setup.applicationTitle()); };
+    return DeliverReport(this, mode, ReportText(), m_setup, say);
 }

@@ -30,6 +30,7 @@
 bool CMainDialog::RunCommand(int id)
 {
     const auto report = [this](int mode) { return [this, mode] { MakeReport(mode); }; };
+    const auto cpuid = [this] { return ReportCpuidFromPort(m_session.Port()); };
     const std::map<int, std::function<void()>> commands = {
         {ID_FILE_CUSTOMIZE, [this] { CCustomizeDialog(*this, this).doModal(); }},
         {ID_FILE_SAVE_TEXT, report(kReportChosenFile)},
@@ -39,10 +40,8 @@ bool CMainDialog::RunCommand(int id)
         {ID_EDIT_COPY, report(kReportClipboard)},
         {ID_EDIT_PREVIEW, report(kReportPreview)},
         {ID_EDIT_QUICK_SAVE_IMAGE, [this] { QuickSaveImage(); }},
-        {ID_FUNCTION_FEATURE_FLAGS,
-         [this] { CFeatureFlagsDialog(*this, ReportCpuidFromPort(m_session.Port()), this).doModal(); }},
-        {ID_FUNCTION_CPUID,
-         [this] { CCpuidDialog(*this, ReportCpuidFromPort(m_session.Port()), this).doModal(); }},
+        {ID_FUNCTION_FEATURE_FLAGS, [&] { CFeatureFlagsDialog(*this, cpuid(), this).doModal(); }},
+        {ID_FUNCTION_CPUID, [&] { CCpuidDialog(*this, cpuid(), this).doModal(); }},
         {ID_FUNCTION_BIOS,
          [this] {
              m_bios.ReadBios();  // once per run; later calls do nothing
