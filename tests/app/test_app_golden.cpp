@@ -318,7 +318,7 @@ TEST_P(Golden, ReportMatchesEveryByteAndEverySinkGivesTheSameText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Processors, Golden, ::testing::ValuesIn(kGoldenCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The comparison itself: a golden file that differs by one byte, a missing line
 // end or a missing line must fail with the lines named.

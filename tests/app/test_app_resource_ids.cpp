@@ -78,7 +78,7 @@ TEST_P(DialogControlIds, AreAllInTheTemplate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogControlIds, ::testing::ValuesIn(kDialogs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MainWindowControlIds, RefreshSelectionAndCommandsFindEveryControl)
 {

@@ -95,7 +95,7 @@ TEST_P(ProcessorSwitch, SelectsTheProcessorAndTheListEntry)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProcessorSwitch, ::testing::ValuesIn(kProcessorSwitchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(StartUp, SaveAndEndWritesTempTextPrintsItsPathAndNeverShowsTheWindow)
 {
@@ -228,7 +228,7 @@ TEST_P(LanguageSetting, ChoosesTheMenuAndIsWrittenBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LanguageSetting, ::testing::ValuesIn(kLanguageSettingCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Language, SwitchRewritesTextsChecksAndGraysAndKeepsHideOriginalChecked)
 {

@@ -129,7 +129,7 @@ TEST_P(WindowValues, EveryControlAsRefreshFillsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Processors, WindowValues, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MainWindow, RegisterLineAndTransmetaLines)
 {
@@ -297,7 +297,7 @@ TEST_P(MenuEnabling, ItemsFollowTheDetectedProcessor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Processors, MenuEnabling, ::testing::ValuesIn(kMenuCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MainWindow, MultiplierItemStaysGrayedWithoutTheRegisterDriver)
 {

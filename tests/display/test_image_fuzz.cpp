@@ -40,6 +40,6 @@ INSTANTIATE_TEST_SUITE_P(Loaders, ImageFuzz,
                          ::testing::Values(LoaderCase{"image_png", FuzzImageLoader::Png},
                                            LoaderCase{"image_bmp", FuzzImageLoader::Bmp},
                                            LoaderCase{"image_picture", FuzzImageLoader::Picture}),
-                         [](const auto& info) { return std::string(info.param.target); });
+                         [](const auto& p) { return std::string(p.param.target); });
 
 }  // namespace

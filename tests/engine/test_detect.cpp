@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignatureFields, ::testing::Values(
     SignatureCase{"Athlon64",         "AuthenticAMD", 0x00020FF2, 0x02000000,  0,  2, "---", 0,  2},
     SignatureCase{"K6",               "AuthenticAMD", 0x00000570, 0x00000000, -1, -1, "SDR", 1, -1},
     SignatureCase{"CyrixFamily6",     "CyrixInstead", 0x00000600, 0x00000000, -1, -1, "SDR", 1, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 // clang-format on
 
 TEST(Detect, AmdFamily15BrandIdFallsBackToLeaf1WhenExtendedIdIsZero)
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PastTheTables, ::testing::Values(
     ModernCase{"AmdFamily1B",    "AuthenticAMD", 0x00C00F10, "AMD Ryzen 7 3700X 8-Core Processor             ", "Ryzen 7 3700X 8-Core"},
     ModernCase{"AmdFamily18",    "AuthenticAMD", 0x00900F11, "AMD EPYC 7763 64-Core Processor",                "EPYC 7763 64-Core"},
     ModernCase{"AmdFamily1C",    "AuthenticAMD", 0x00D00F42, "AMD Phenom(tm) II X4 940 Processor",            "Phenom II X4 940"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 // clang-format on
 
 TEST(Detect, TableProcessorsAreNotSentToTheBrandString)

@@ -204,7 +204,7 @@ TEST_P(ModernCaches, SizesWaysAndLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModernCaches, ::testing::ValuesIn(CacheCases()),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& p) { return std::string(p.param.label); });
 
 // --- Multipliers ---
 
@@ -334,7 +334,7 @@ TEST_P(ModernRatio, MultipliersAndClocksFromTheRegisters)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModernRatio, ::testing::ValuesIn(RatioCases()),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& p) { return std::string(p.param.label); });
 
 TEST(ModernRatio, WithoutTheRegisterDeviceEverythingStaysUnknown)
 {

@@ -296,7 +296,7 @@ TEST_P(ProcessorLine, DetectionThroughTheInterface)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ProcessorLine, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& p) { return std::string(p.param.label); });
 
 // A detection without registers or counter rate: nothing of the clock part is known.
 TEST(DetectRatio, ProcessorWithoutTimeStampCounterOrRegistersKeepsClocksUnknown)

@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Vendors, ReportedCaches, testing::Values(
     CacheCase{"UnknownZeroL1",       UnknownVendorWithZeroL1(),               false, "",        0,   -1, -1,  512,  -1,   "8"},
     CacheCase{"HygonLeaf8000001D",   HygonDhyana(),                           false, "Hygon",   13,  64, 32,  512,  8192, "8"},
     CacheCase{"ViaNanoStandardL2",   ViaNano(),                               false, "VIA",     5,   64, 64,  1024, -1,   "16"}),
-    [](const testing::TestParamInfo<CacheCase>& info) { return std::string(info.param.test); });
+    [](const testing::TestParamInfo<CacheCase>& p) { return std::string(p.param.test); });
 // clang-format on
 
 // How each name was found: a row of an original table, a row of a table of later
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Processors, NameSource, testing::Values(
     SourceCase{"BrandStringAlone",  IntelOfAnUnlistedModel(),    "Core Future 9 999X",  "brand string",              false},
     SourceCase{"UnknownVendorBrand",UnknownVendorWithZeroL1(),   "Virtual CPU",         "brand string",              false},
     SourceCase{"NothingMatched",    UnknownVendorWithoutBrand(), "Unknown CPU",         "none",                      false}),
-    [](const testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.test); });
+    [](const testing::TestParamInfo<SourceCase>& p) { return std::string(p.param.test); });
 // clang-format on
 
 // Hygon's family 0x18 has no front-side bus, as AMD's family 0x17.

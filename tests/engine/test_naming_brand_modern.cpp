@@ -230,7 +230,7 @@ TEST_P(ModernNaming, NameCodeNamePlatformRuleAndRatioClass)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModernNaming, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& p) { return std::string(p.param.label); });
 
 TEST(ModernNaming, FrontSideBusLinesReadQuadDataRate)
 {

@@ -89,8 +89,8 @@ TEST_P(LaterNaming, NameRuleVendorAndRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LaterNaming, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<LaterCase>& info) {
-                             return std::string(info.param.test);
+                         [](const testing::TestParamInfo<LaterCase>& p) {
+                             return std::string(p.param.test);
                          });
 
 struct BrandCase {

@@ -176,10 +176,14 @@ TEST(ReplayPort, EmptyDumpIsOneProcessorWithoutCpuid)
     EXPECT_EQ(value, 0u);
 }
 
-// Counter ticks the dump's rate gives after `ns` nanoseconds, computed in 128 bits.
+// Counter ticks the dump's rate gives after `ns` nanoseconds: floor(hz * ns / 10^9) without
+// overflow, from whole seconds and the remainder of each factor (every product below 10^18).
 uint64_t ExpectedTicks(uint64_t hz, uint64_t ns)
 {
-    return static_cast<uint64_t>(static_cast<unsigned __int128>(hz) * ns / 1000000000u);
+    constexpr uint64_t kGiga = 1000000000u;
+    const uint64_t seconds = ns / kGiga, rest = ns % kGiga;
+    const uint64_t hzHigh = hz / kGiga, hzLow = hz % kGiga;
+    return hz * seconds + hzHigh * rest + hzLow * rest / kGiga;
 }
 
 TEST(ReplayPort, SimulatedTscFollowsClock)

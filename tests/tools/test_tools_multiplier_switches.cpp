@@ -95,7 +95,7 @@ TEST_P(CommandLineFidVid, ChangesInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, CommandLineFidVid, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The last register write tells which step ran last: the stop-grant count is 2000
 // for an FID change, 22 for a K8 and 100 for a K7 voltage change.
