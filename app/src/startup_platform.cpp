@@ -123,7 +123,7 @@ std::string OpenWayland(const std::string& path)
 
 std::string WaylandSocketPath(const PlatformEnvironment& env)
 {
-    const std::string name = env.waylandDisplay.empty() ? "wayland-0" : env.waylandDisplay;
+    std::string name = env.waylandDisplay.empty() ? "wayland-0" : env.waylandDisplay;
     if (name.starts_with('/')) return name;
     return env.runtimeDir.empty() ? std::string() : env.runtimeDir + "/" + name;
 }

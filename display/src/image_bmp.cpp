@@ -48,7 +48,7 @@ bool CImageBuffer::LoadBmpData(const QByteArray& bytes)
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device, "bmp");
     reader.setAutoDetectImageFormat(false);
-    reader.setAllocationLimit(kReaderAllocationLimitMb);
+    QImageReader::setAllocationLimit(kReaderAllocationLimitMb);
     const QImage picture = reader.read();
     if (picture.isNull() || picture.width() != layout.width || picture.height() != layout.height)
         return false;

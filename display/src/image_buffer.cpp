@@ -203,11 +203,9 @@ void CImageBuffer::StoreImage(const QImage& topDown)
     const QImage::Format format = QtFormatFor(bitCount);
     if (format == QImage::Format_Invalid) return;
     QImage src;
-    if (bitCount > 8) {
-        src = topDown.convertToFormat(format);
-    } else if (topDown.format() == format ||
-               (format == QImage::Format_Mono && topDown.format() == QImage::Format_MonoLSB)) {
-        // Already indices into this buffer's colour table.
+    if (bitCount > 8 || topDown.format() == format ||
+        (format == QImage::Format_Mono && topDown.format() == QImage::Format_MonoLSB)) {
+        // Direct colour, or already indices into this buffer's colour table.
         src = topDown.convertToFormat(format);
     } else {
         // Nearest colour of the table, without dithering.
@@ -270,7 +268,7 @@ bool CImageBuffer::LoadPictureData(const QByteArray& bytes)
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device);
     reader.setAutoTransform(false);
-    reader.setAllocationLimit(kReaderAllocationLimitMb);
+    QImageReader::setAllocationLimit(kReaderAllocationLimitMb);
     // PNG belongs to LoadPng alone, so the pictures it refuses stay refused.
     const QByteArray format = reader.format();
     if (format.isEmpty() || format == "png") return false;

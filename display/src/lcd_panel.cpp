@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "resources/lcd_glyphs.h"
 
@@ -135,21 +136,22 @@ bool LcdPanel::StepLines()
     const std::size_t columns = static_cast<std::size_t>(m_columnCount);
     if (m_fillEnabled) FillTo(static_cast<std::size_t>(m_lineCount) * columns);
     const std::size_t n = m_text.size();
+    const auto step = static_cast<std::ptrdiff_t>(columns);  // one line, as an iterator offset
     switch (m_scrollMode) {
         case ScrollDown:
             // The last line becomes the first.
-            if (n >= columns) std::rotate(m_text.begin(), m_text.end() - columns, m_text.end());
+            if (n >= columns) std::rotate(m_text.begin(), m_text.end() - step, m_text.end());
             break;
         case ScrollUp:
             // The first line becomes the last.
-            if (n >= columns) std::rotate(m_text.begin(), m_text.begin() + columns, m_text.end());
+            if (n >= columns) std::rotate(m_text.begin(), m_text.begin() + step, m_text.end());
             break;
         case ScrollLeft: {
             // Each line runs left; a text shorter than one line runs as a whole.
             const std::size_t lines = std::max<std::size_t>(1, n / columns);
             for (std::size_t p = 0; p < lines * columns && p < n; p += columns) {
                 const std::size_t end = std::min(p + columns, n);
-                m_text.insert(m_text.begin() + end, m_text[p]);
+                m_text.insert(m_text.begin() + static_cast<std::ptrdiff_t>(end), m_text[p]);
                 m_text.erase(p, 1);
             }
             break;
@@ -159,7 +161,7 @@ bool LcdPanel::StepLines()
             // when there is no whole line.
             if (n < columns) return false;
             for (std::size_t p = 0; p + columns <= n; p += columns) {
-                m_text.insert(m_text.begin() + p, m_text[p + columns - 1]);
+                m_text.insert(m_text.begin() + static_cast<std::ptrdiff_t>(p), m_text[p + columns - 1]);
                 m_text.erase(p + columns, 1);
             }
             break;

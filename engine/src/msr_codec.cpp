@@ -21,36 +21,37 @@ uint32_t GetWord(const uint8_t* bytes)
 ReadMsrInput EncodeReadMsrRequest(uint32_t index)
 {
     ReadMsrInput input{};
-    PutWord(&input[0], index);
+    PutWord(input.data(), index);
     return input;
 }
 
-uint32_t DecodeReadMsrRequest(const ReadMsrInput& input) { return GetWord(&input[0]); }
+uint32_t DecodeReadMsrRequest(const ReadMsrInput& input) { return GetWord(input.data()); }
 
 ReadMsrOutput EncodeReadMsrReply(MsrWords value)
 {
     ReadMsrOutput output{};
-    PutWord(&output[0], value.hi);
-    PutWord(&output[4], value.lo);
+    PutWord(output.data(), value.hi);
+    PutWord(output.data() + 4, value.lo);
     return output;
 }
 
 MsrWords DecodeReadMsrReply(const ReadMsrOutput& output)
 {
-    return MsrWords{.lo = GetWord(&output[4]), .hi = GetWord(&output[0])};
+    return MsrWords{.lo = GetWord(output.data() + 4), .hi = GetWord(output.data())};
 }
 
 WriteMsrInput EncodeWriteMsrRequest(const WriteMsrRequest& request)
 {
     WriteMsrInput input{};
-    PutWord(&input[0], request.index);
-    PutWord(&input[4], request.value.lo);
-    PutWord(&input[8], request.value.hi);
+    PutWord(input.data(), request.index);
+    PutWord(input.data() + 4, request.value.lo);
+    PutWord(input.data() + 8, request.value.hi);
     return input;
 }
 
 WriteMsrRequest DecodeWriteMsrRequest(const WriteMsrInput& input)
 {
-    return WriteMsrRequest{.index = GetWord(&input[0]),
-                           .value = {.lo = GetWord(&input[4]), .hi = GetWord(&input[8])}};
+    return WriteMsrRequest{.index = GetWord(input.data()),
+                           .value = {.lo = GetWord(input.data() + 4),
+                                     .hi = GetWord(input.data() + 8)}};
 }

@@ -422,6 +422,7 @@ bool NameModernAmd(CpuContext& ctx)
 std::vector<cpu_match::RowView> ModernAmdRows()
 {
     std::vector<cpu_match::RowView> rows;
+    rows.reserve(std::size(kAmdRows));
     for (const AmdRow& row : kAmdRows) {
         rows.push_back({row.match, 0, nullptr, row.codeName, row.platform, row.rule, ""});
     }

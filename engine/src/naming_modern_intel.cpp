@@ -363,6 +363,7 @@ bool NameModernIntel(CpuContext& ctx)
 std::vector<cpu_match::RowView> ModernIntelRows()
 {
     std::vector<cpu_match::RowView> rows;
+    rows.reserve(std::size(kIntelRows));
     for (const IntelRow& row : kIntelRows) {
         rows.push_back({row.match, 0, nullptr, row.naming.codeName, row.naming.platform,
                         row.naming.rule, row.segment == Desk ? "socketed desktop part" : ""});

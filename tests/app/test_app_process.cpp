@@ -39,7 +39,7 @@ public:
 // The report without what differs between two runs: the date, and the clock
 // figures, which each run measures anew against the real timers (with the blanks
 // that align them and a sign: an over-clock of -0.01 % in one run, 0.00 % in the next).
-QByteArray WithoutDate(QByteArray report)
+QByteArray WithoutDate(const QByteArray& report)
 {
     static const QRegularExpression date("           Date : [^\n]*\n");
     static const QRegularExpression measured(" *-?\\b\\d+\\.\\d\\d\\b");

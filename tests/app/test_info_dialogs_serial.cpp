@@ -38,7 +38,7 @@ std::string ShownSerial(FakeProgramContext& main)
 {
     CSerialNumberDialog dialog(main);
     dialog.show();
-    const std::string text = dialog.text(kEdit).toStdString();
+    std::string text = dialog.text(kEdit).toStdString();
     dialog.close();
     return text;
 }

@@ -52,7 +52,7 @@ std::vector<uint32_t> DumpedLeaves(const std::string& dump)
     std::vector<uint32_t> out;
     size_t pos = kHeader.size();
     while (pos < dump.size()) {
-        const size_t end = dump.find("\n", pos);
+        const size_t end = dump.find('\n', pos);
         out.push_back(static_cast<uint32_t>(std::stoul(dump.substr(pos + 7, 8), nullptr, 16)));
         pos = end + 1;
     }

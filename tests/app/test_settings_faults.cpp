@@ -184,7 +184,7 @@ TEST(SettingsFaults, FileTheUserMayNotWriteStaysAsItWas)
         }
         ::chmod(sub.c_str(), c.folderMode);
 
-        const std::string path = file;
+        const std::string& path = file;
         const bool readsFile = c.readsFile;
         const ChildOutcome outcome = RunInChild(
             [path, readsFile] {

@@ -123,6 +123,7 @@ std::vector<std::string> FixedIntervals()
 std::vector<std::string> ListEntries(ui::ComboBox* list)
 {
     std::vector<std::string> entries;
+    entries.reserve(static_cast<size_t>(list->count()));
     for (int i = 0; i < list->count(); ++i) entries.push_back(list->lbText(i).toStdString());
     return entries;
 }

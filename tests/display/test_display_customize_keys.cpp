@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kSelectGrid = IDC_SELECT_LCD_GRID;
-constexpr int kFirstPreset = IDC_PRESET_1;
 
 bool HasColoursOf(const CCustomizeDialog& dialog, int preset)
 {

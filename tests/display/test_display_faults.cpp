@@ -140,7 +140,7 @@ TEST(SmallPictureFaults, FullDiskDuringTheLastWriteLeavesTheOldPicture)
     for (const char* name : {"tiny.png", "tiny.bmp"}) {
         SCOPED_TRACE(name);
         ui::clearShownMessages();
-        const QString path = dir.filePath(name);
+        QString path = dir.filePath(name);
         ASSERT_TRUE(WriteBytes(path, QByteArray("an older picture")));
         SetFileChooserHook([path](const FileRequest&) { return path; });
         bool saved = true;

@@ -121,7 +121,7 @@ TEST(ImageBuffer, MoveHandsOverThePixels)
     ASSERT_TRUE(a.Create(2, 2, 24));
     PixelAt(a, 1, 0)[2] = 200;
     CImageBuffer b(std::move(a));
-    EXPECT_TRUE(a.IsNull());
+    EXPECT_TRUE(a.IsNull());  // NOLINT(bugprone-use-after-move): the emptied source is checked
     ASSERT_FALSE(b.IsNull());
     EXPECT_EQ(BgrAt(b, 1, 0), (Bgr{0, 0, 200}));
 }

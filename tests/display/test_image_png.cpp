@@ -178,7 +178,7 @@ protected:
 
     QString WriteRgb(const QString& name, int width, int height)
     {
-        const QString path = Path(name);
+        QString path = Path(name);
         WriteCase(kColourTypeCases[0], path, width, height);
         return path;
     }

@@ -39,7 +39,8 @@ const Colors kColorSets[] = {
 
 QRgb Rgb(uint32_t color)
 {
-    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return qRgb(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
 }
 
 const DotFont& FontOf(int size)

@@ -27,7 +27,8 @@ std::vector<std::string> Lines(const std::string& text)
 
 QRgb Rgb(uint32_t color)
 {
-    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return qRgb(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
 }
 
 TEST(AboutText, UpperLinesInTheirColumns)

@@ -111,7 +111,7 @@ TEST_F(RealMachine, AgreesWithTheCpuidTool)
             brand.append(reinterpret_cast<const char*>(&r.ecx), 4);
             brand.append(reinterpret_cast<const char*>(&r.edx), 4);
         }
-        brand = brand.c_str();
+        brand.resize(std::strlen(brand.c_str()));
         brand.erase(0, brand.find_first_not_of(' '));
     }
     EXPECT_EQ(String(SI_NAME_STRING), brand);

@@ -149,7 +149,7 @@ TEST(Properties, EveryDeclaredIdIsInTheTableExceptTheWrites)
         EXPECT_EQ(FindProperty(row.id), &row);
     }
 #define CHECK_ID(symbol, value)                                          \
-    if (value != SI_FID_SET && value != SI_VID_SET)                      \
+    if ((value) != SI_FID_SET && (value) != SI_VID_SET)                  \
         EXPECT_TRUE(table.count(value)) << #symbol;                      \
     else                                                                 \
         EXPECT_FALSE(table.count(value)) << #symbol;

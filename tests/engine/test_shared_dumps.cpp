@@ -128,7 +128,7 @@ TEST(SharedDumps, CorvaneQueryJsonOnEveryDump)
     std::vector<Child> running;
     const fs::path outDir = fs::temp_directory_path() / ("shared-dumps-" + std::to_string(getpid()));
     fs::create_directories(outDir);
-    auto reap = [&](Child c) {
+    auto reap = [&](const Child& c) {
         int status = 0;
         waitpid(c.pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.file;

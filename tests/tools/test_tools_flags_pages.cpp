@@ -80,6 +80,7 @@ struct Row {
 std::vector<Row> Rows(const CFeatureFlagsDialog& dlg)
 {
     std::vector<Row> rows;
+    rows.reserve(32);
     for (int b = 0; b < 32; ++b) {
         rows.push_back({dlg.text(NameControl(b)), dlg.text(AbbreviationControl(b)),
                         dlg.text(ValueControl(b))});

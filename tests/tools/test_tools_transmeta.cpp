@@ -177,7 +177,7 @@ TEST(TransmetaDialog, CrusoeShowsEveryTextBesideItsLabelAndUnit)
         ASSERT_NE(value, nullptr);
         EXPECT_LE(value->fontMetrics().horizontalAdvance(value->text()),
                   value->contentsRect().width());
-        const bool number = std::string(c.unit) != "";
+        const bool number = !std::string(c.unit).empty();
         EXPECT_EQ(value->alignment() & Qt::AlignHorizontal_Mask,
                   number ? Qt::AlignRight : Qt::AlignHCenter);
     }

@@ -98,7 +98,7 @@ QString MakeFolder(const QString& folder)
     if (info.exists() || info.isSymLink()) return folder + QStringLiteral(": not a folder");
     const QString parent = info.absolutePath();
     if (parent != info.absoluteFilePath()) {
-        const QString failed = MakeFolder(parent);
+        QString failed = MakeFolder(parent);
         if (!failed.isEmpty()) return failed;
     }
     if (::mkdir(QFile::encodeName(folder).constData(), 0755) != 0 && errno != EEXIST) {
@@ -230,12 +230,12 @@ QString DesktopFolder()
 QString WriteDesktopLauncher(const QString& folder, const DesktopLauncher& launcher, QString* error)
 {
     QString reason;
-    const QString path = [&]() -> QString {
+    QString path = [&]() -> QString {
         if (folder.isEmpty()) {
             reason = QStringLiteral("no desktop folder: $HOME is not set");
             return QString();
         }
-        const QString target = QDir(folder).filePath(LauncherFileName(launcher.name));
+        QString target = QDir(folder).filePath(LauncherFileName(launcher.name));
         const QString refusal = DesktopExecRefusal(launcher.program, launcher.arguments);
         if (!refusal.isEmpty()) {
             reason = target + QStringLiteral(": not written: ") + refusal;

@@ -11,7 +11,8 @@
 // A 0x00BBGGRR colour as an opaque Qt colour.
 inline QRgb LcdRgb(uint32_t color)
 {
-    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return qRgb(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                static_cast<int>((color >> 16) & 0xFF));
 }
 
 // Sheet 150, 151 or 152 drawn from the glyph table: 32 x 3 cells of one pitch each, a
