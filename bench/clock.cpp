@@ -110,10 +110,11 @@ int main(int argc, char** argv)
     std::printf("processor %d: %s\n", cpu, brand.empty() ? "(no brand string)" : brand.c_str());
     int status = 0;
     engine.GetInteger(SI_DRIVER_STATUS, &status);
-    std::printf("%d detections, window %.0f ms%s, timed by the performance counter %d times, "
-                "register driver %s\n\n",
-                detections, kWindowMs, preloaded ? " after a 500 ms pre-load" : "",
-                perfCounterUsed, status ? "loaded" : "not loaded");
+    std::printf(
+        "%d detections, window %.0f ms%s, timed by the performance counter %d times, "
+        "register driver %s\n\n",
+        detections, kWindowMs, preloaded ? " after a 500 ms pre-load" : "", perfCounterUsed,
+        status ? "loaded" : "not loaded");
 
     std::printf("%-34s%12s%12s%12s\n", "", "median", "min", "max");
     Row("measured clock (MHz)", SpreadOf(measured), "%12.2f");

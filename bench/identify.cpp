@@ -94,7 +94,8 @@ int main(int argc, char** argv)
     for (const fs::path& d : dumps)
         for (const char* p : picks)
             if (d.stem() == p) {
-                benchmark::RegisterBenchmark(("identify/" + d.stem().string()).c_str(), Identify, d);
+                benchmark::RegisterBenchmark(("identify/" + d.stem().string()).c_str(), Identify,
+                                             d);
                 benchmark::RegisterBenchmark(("parse/" + d.stem().string()).c_str(), ParseDump, d);
             }
     benchmark::Initialize(&argc, argv);

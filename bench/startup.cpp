@@ -101,7 +101,8 @@ bool RunOnce(const fs::path& program, const std::vector<std::string>& envText, S
     std::string text;
     char buffer[256];
     ssize_t n;
-    while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(n));
     close(out[0]);
     int status = 0;
     rusage usage{};
@@ -149,8 +150,8 @@ int main(int argc, char** argv)
     std::ofstream(dump) << kNorthwoodDump;
 
     const Case cases[] = {{"this machine", nullptr}, {"replayed Pentium 4", kNorthwoodDump}};
-    std::printf("%-20s %5s %12s %10s %10s %15s\n", "processor", "runs", "median (ms)",
-                "min (ms)", "max (ms)", "peak RSS (KiB)");
+    std::printf("%-20s %5s %12s %10s %10s %15s\n", "processor", "runs", "median (ms)", "min (ms)",
+                "max (ms)", "peak RSS (KiB)");
     for (const Case& c : cases) {
         const auto env = Environment(folder, c.dumpText ? dump.c_str() : nullptr);
         std::vector<double> times;

@@ -9,8 +9,8 @@
 #include <exception>
 #include <string>
 
-#include "model/bios_info.h"
 #include "entry_support.h"
+#include "model/bios_info.h"
 
 inline bool FuzzDigits(const QString& text, qsizetype from, qsizetype count)
 {
@@ -39,8 +39,7 @@ inline void FuzzCheckDate(const QString& input, FuzzFailure& failure)
         const int day = management.mid(6, 2).toInt();
         failure.Expect(month >= 1 && month <= 12 && day >= 1 && day <= 31,
                        "a management date with an impossible month or day");
-        const QString release =
-            QString::fromStdString(FormatReleaseDate(management.toStdString()));
+        const QString release = QString::fromStdString(FormatReleaseDate(management.toStdString()));
         failure.Expect(FuzzReleaseShape(release) && FuzzDigits(release, 1, 4) &&
                            FuzzDigits(release, 6, 2) && FuzzDigits(release, 9, 2),
                        "a converted date is not a release date of digits");

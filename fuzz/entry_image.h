@@ -13,8 +13,8 @@
 #include <exception>
 #include <string>
 
-#include "entry_support.h"
 #include "display/image_buffer.h"
+#include "entry_support.h"
 
 enum class FuzzImageLoader { Png, Bmp, Picture };
 

@@ -80,8 +80,7 @@ inline std::string FuzzSwitches(const uint8_t* data, std::size_t size)
             for (const std::string& a : args)
                 list.append(QString::fromLatin1(a.data(), static_cast<qsizetype>(a.size())));
             const Switches fromQt = ParseSwitches(ui::NativeArguments(list), processors);
-            failure.Expect(FuzzSameSwitches(fromQt, s),
-                           "Qt's argument list parses differently");
+            failure.Expect(FuzzSameSwitches(fromQt, s), "Qt's argument list parses differently");
         }
     } catch (const std::exception& e) {
         return std::string("exception: ") + e.what();

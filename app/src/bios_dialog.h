@@ -14,11 +14,11 @@
 #include <array>
 #include <string>
 
+#include "display/program_context.h"
 #include "model/bios_info.h"
 #include "model/bios_info_status.h"
 #include "resources/dialog_146.h"
 #include "resources/resource_ids.h"
-#include "display/program_context.h"
 #include "ui/dialog.h"
 #include "ui/native_name.h"
 
@@ -47,8 +47,7 @@ protected:
         const QString why = QString::fromLatin1(kGetWmiTooltip);
         if (QWidget* wmi = control(IDC_GET_WMI)) wmi->setToolTip(why);
         if (QWidget* note = control(IDC_GET_WMI_NOTE)) note->setToolTip(why);
-        if (m_bios.tried())
-            ShowUnreadReason(ui::NameText(BiosUnreadReason(m_bios.folder())));
+        if (m_bios.tried()) ShowUnreadReason(ui::NameText(BiosUnreadReason(m_bios.folder())));
         ui::Dialog::onInitDialog();
     }
 
@@ -95,5 +94,5 @@ private:
     ProgramContext& m_main;
     BiosReader& m_bios;
     std::array<QString, kValueRows.size()> m_values;  // bound to the nine value boxes
-    QLabel* m_reason = nullptr;  // why fields are empty, when they are
+    QLabel* m_reason = nullptr;                       // why fields are empty, when they are
 };

@@ -11,10 +11,10 @@
 #include <set>
 #include <utility>
 
-#include "resources/dialog_143.h"
-#include "resources/resource_ids.h"
-#include "resources/icon_128.h"
 #include "display/program_context.h"
+#include "resources/dialog_143.h"
+#include "resources/icon_128.h"
+#include "resources/resource_ids.h"
 #include "ui/controls.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/cpuid_regs.h"
 #include "model/report_cpuid.h"
+#include "platform/cpuid_regs.h"
 #include "ui/dialog.h"
 
 class ProgramContext;

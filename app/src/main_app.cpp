@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "instance_beacon.h"
-#include "model/instance_lock.h"
 #include "main_dialog.h"
-#include "platform/cpu_dump.h"
+#include "model/instance_lock.h"
 #include "model/program_paths.h"
-#include "startup_platform.h"
 #include "model/switches.h"
 #include "model/window_texts.h"
+#include "platform/cpu_dump.h"
+#include "startup_platform.h"
 #include "ui/message_box.h"
 #include "ui/native_name.h"
 

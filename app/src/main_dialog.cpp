@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "resources/accelerators_145.h"
 #include "display/capture.h"
 #include "display/customize_colors.h"
-#include "resources/dialog_102.h"
-#include "resources/icon_128.h"
+#include "display/rtc_dialog.h"
 #include "model/language.h"
 #include "model/report_cpuid.h"
 #include "model/report_text.h"
-#include "tools/multiplier_switches.h"
-#include "display/rtc_dialog.h"
 #include "model/settings.h"
+#include "resources/accelerators_145.h"
+#include "resources/dialog_102.h"
+#include "resources/icon_128.h"
+#include "tools/multiplier_switches.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
 #include "ui/native_name.h"
@@ -246,6 +246,8 @@ QByteArray CMainDialog::ReportText()
 
 bool CMainDialog::MakeReport(int mode)
 {
-    const auto say = [this](const QString& failure) { Notify(failure, m_setup.applicationTitle()); };
+    const auto say = [this](const QString& failure) {
+        Notify(failure, m_setup.applicationTitle());
+    };
     return DeliverReport(this, mode, ReportText(), m_setup, say);
 }

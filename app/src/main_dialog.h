@@ -13,18 +13,18 @@
 #include <memory>
 
 #include "display/background.h"
-#include "model/bios_info.h"
-#include "model/processor_view.h"
-#include "main_dialog_setup.h"
-#include "processor_session.h"
-#include "report_output.h"
 #include "display/program_context.h"
 #include "display/rtc_meter.h"
-#include "tools/multiplier_switches.h"
-#include "ui/menu.h"
+#include "main_dialog_setup.h"
+#include "model/bios_info.h"
+#include "model/processor_view.h"
 #include "model/switches.h"
+#include "processor_session.h"
+#include "report_output.h"
 #include "resources/resource_ids.h"
+#include "tools/multiplier_switches.h"
 #include "ui/dialog.h"
+#include "ui/menu.h"
 
 class CMainDialog : public ui::Dialog, public ProgramContext {
     Q_OBJECT

@@ -16,11 +16,11 @@
 #include "tools/multiplier_dialog.h"
 #include "tools/transmeta_dialog.h"
 
-#include "model/language.h"
 #include "main_dialog.h"
-#include "resources/menu_140.h"
+#include "model/language.h"
 #include "model/settings.h"
 #include "model/window_texts.h"
+#include "resources/menu_140.h"
 #include "ui/desktop_open.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"

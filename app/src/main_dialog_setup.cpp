@@ -8,10 +8,10 @@
 #include <QUrl>
 #include <cstdio>
 
-#include "model/bios_info.h"
 #include "file_filter.h"
-#include "platform/clock.h"
+#include "model/bios_info.h"
 #include "model/program_paths.h"
+#include "platform/clock.h"
 #include "ui/desktop_open.h"
 #include "ui/native_name.h"
 

@@ -15,10 +15,10 @@ bool ProcessorSession::Load(QString* failure, QStringList* refusals)
         m_engine = m_setup.engine;
         return true;
     }
-    const bool loaded = m_module.Load(m_setup.programDirNative.empty()
-                                          ? ui::NativeName(m_setup.programDir)
-                                          : m_setup.programDirNative,
-                                      m_setup.dump.get());
+    const bool loaded =
+        m_module.Load(m_setup.programDirNative.empty() ? ui::NativeName(m_setup.programDir)
+                                                       : m_setup.programDirNative,
+                      m_setup.dump.get());
     for (const std::string& refusal : m_module.refusals()) *refusals << ui::NameText(refusal);
     if (!loaded) {
         if (m_setup.dump && m_module.failure() == EngineBinding::Failure::Engine) {
@@ -27,8 +27,8 @@ bool ProcessorSession::Load(QString* failure, QStringList* refusals)
             *failure = QStringLiteral("%1: the engine library could not replay the dump.")
                            .arg(QString::fromLocal8Bit(m_setup.dump->path.c_str()));
         } else {
-            *failure = QStringLiteral("Not found \"%1\".")
-                           .arg(QString::fromLatin1(kCorvaneLibraryName));
+            *failure =
+                QStringLiteral("Not found \"%1\".").arg(QString::fromLatin1(kCorvaneLibraryName));
             for (const QString& refusal : *refusals)
                 *failure += QStringLiteral("\r\nNot loaded: ") + refusal;
         }

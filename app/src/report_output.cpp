@@ -40,9 +40,9 @@ bool DeliverReport(QWidget* owner, int mode, const QByteArray& text, const MainD
                    const std::function<void(const QString&)>& notify)
 {
     // No folder for it (none that is the user's own): the write fails with its message.
-    const QString tempPath = setup.tempDir.isEmpty() ? QString()
-                                                     : setup.tempDir + QLatin1Char('/') +
-                                                           QLatin1String(kTempTextName);
+    const QString tempPath = setup.tempDir.isEmpty()
+                                 ? QString()
+                                 : setup.tempDir + QLatin1Char('/') + QLatin1String(kTempTextName);
     const auto write = [&notify, &text](const QString& path) {
         const QString failure = WriteReportFile(path, text);
         if (!failure.isEmpty()) notify(failure);

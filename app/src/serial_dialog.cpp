@@ -2,9 +2,9 @@
 #include "model/engine_text.h"
 
 #include "corvane/sysinfo.h"
+#include "display/program_context.h"
 #include "resources/dialog_148.h"
 #include "resources/resource_ids.h"
-#include "display/program_context.h"
 
 CSerialNumberDialog::CSerialNumberDialog(ProgramContext& main, QWidget* parent)
     : ui::Dialog(kDialog148, parent ? parent : main.mainWindow()), m_main(main)

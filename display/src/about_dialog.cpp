@@ -3,13 +3,13 @@
 #include <QLayout>
 #include <string>
 
-#include "display/about_text.h"
 #include "corvane/sysinfo.h"
-#include "resources/dialog_153.h"
-#include "resources/resource_ids.h"
+#include "display/about_text.h"
 #include "display/lcd_control.h"
 #include "display/program_context.h"
 #include "model/settings.h"
+#include "resources/dialog_153.h"
+#include "resources/resource_ids.h"
 #include "ui/native_name.h"
 
 namespace {

@@ -111,8 +111,8 @@ bool SaveImage(QWidget* widget, int mode, const QString& tempDir, Language langu
     QString path;
     if (mode == kSaveImageChoose) {
         // The chooser has no owner, as the platform's save dialog had none.
-        path = ChooseFile(nullptr, FileRequest{true, QtNameFilters(kSaveImageFilter),
-                                               QStringLiteral("png")});
+        path = ChooseFile(
+            nullptr, FileRequest{true, QtNameFilters(kSaveImageFilter), QStringLiteral("png")});
         if (path.isEmpty()) return false;
         const QString chosen = path;
         path = ImageFilePath(chosen);

@@ -5,14 +5,14 @@
 #include "display/background.h"
 #include "display/customize_choosers.h"
 #include "display/customize_colors.h"
-#include "resources/customize_help.h"
 #include "display/customize_presets.h"
-#include "resources/dialog_141.h"
-#include "resources/resource_ids.h"
 #include "display/lcd_control.h"
-#include "platform/profile.h"
 #include "display/program_context.h"
 #include "display/rtc_dialog.h"
+#include "platform/profile.h"
+#include "resources/customize_help.h"
+#include "resources/dialog_141.h"
+#include "resources/resource_ids.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
 #include "ui/native_name.h"
@@ -151,18 +151,37 @@ bool CCustomizeDialog::onCommand(int id, int code)
         return true;
     }
     switch (id) {
-    case IDC_SELECT_FILE: OnSelectFile(); return true;
-    case IDC_SELECT_TEXT_COLOR: OnSelectTextColor(); return true;
-    case IDC_GRAY: OnGray(); return true;
-    case IDC_CLEAR: OnClear(); return true;
-    case IDC_SELECT_LCD_ON:
-    case IDC_SELECT_LCD_OFF:
-    case IDC_SELECT_LCD_GRID: OnSelectLcdColor(id); return true;
-    case IDC_NO_LOAD: OnMethod(0); return true;
-    case IDC_WITH_LOAD: OnMethod(1); return true;
-    case IDC_TOP_MOST: OnTopMost(); return true;
-    case IDC_METHOD_HELP: OnMethodHelp(); return true;
-    default: break;
+        case IDC_SELECT_FILE:
+            OnSelectFile();
+            return true;
+        case IDC_SELECT_TEXT_COLOR:
+            OnSelectTextColor();
+            return true;
+        case IDC_GRAY:
+            OnGray();
+            return true;
+        case IDC_CLEAR:
+            OnClear();
+            return true;
+        case IDC_SELECT_LCD_ON:
+        case IDC_SELECT_LCD_OFF:
+        case IDC_SELECT_LCD_GRID:
+            OnSelectLcdColor(id);
+            return true;
+        case IDC_NO_LOAD:
+            OnMethod(0);
+            return true;
+        case IDC_WITH_LOAD:
+            OnMethod(1);
+            return true;
+        case IDC_TOP_MOST:
+            OnTopMost();
+            return true;
+        case IDC_METHOD_HELP:
+            OnMethodHelp();
+            return true;
+        default:
+            break;
     }
     return ui::Dialog::onCommand(id, code);
 }
@@ -223,10 +242,17 @@ void CCustomizeDialog::OnSelectLcdColor(int buttonId)
     if (!chosen.isValid()) return;
     const uint32_t color = ColorRefFromColor(chosen);
     switch (buttonId) {
-    case IDC_SELECT_LCD_ON: ApplyLcdColor(SettingKey::LcdOn, color); break;
-    case IDC_SELECT_LCD_OFF: ApplyLcdColor(SettingKey::LcdOff, color); break;
-    case IDC_SELECT_LCD_GRID: ApplyLcdColor(SettingKey::LcdGrid, color); break;
-    default: break;
+        case IDC_SELECT_LCD_ON:
+            ApplyLcdColor(SettingKey::LcdOn, color);
+            break;
+        case IDC_SELECT_LCD_OFF:
+            ApplyLcdColor(SettingKey::LcdOff, color);
+            break;
+        case IDC_SELECT_LCD_GRID:
+            ApplyLcdColor(SettingKey::LcdGrid, color);
+            break;
+        default:
+            break;
     }
 }
 
@@ -241,19 +267,20 @@ void CCustomizeDialog::OnPreset(int index)
 void CCustomizeDialog::ApplyLcdColor(SettingKey key, uint32_t color)
 {
     switch (key) {
-    case SettingKey::LcdGrid:
-        m_gridColor = color;
-        m_gridText = ColorRefText(color);
-        break;
-    case SettingKey::LcdOn:
-        m_onColor = color;
-        m_onText = ColorRefText(color);
-        break;
-    case SettingKey::LcdOff:
-        m_offColor = color;
-        m_offText = ColorRefText(color);
-        break;
-    default: return;
+        case SettingKey::LcdGrid:
+            m_gridColor = color;
+            m_gridText = ColorRefText(color);
+            break;
+        case SettingKey::LcdOn:
+            m_onColor = color;
+            m_onText = ColorRefText(color);
+            break;
+        case SettingKey::LcdOff:
+            m_offColor = color;
+            m_offText = ColorRefText(color);
+            break;
+        default:
+            return;
     }
     updateData(false);
     m_preview->SetColors(m_gridColor, m_onColor, m_offColor);

@@ -8,10 +8,10 @@
 #include <QString>
 #include <cstdint>
 
-#include "ui/safe_file.h"
 #include "display/image_buffer.h"
 #include "display/image_check.h"
 #include "display/image_limits.h"
+#include "ui/safe_file.h"
 
 namespace {
 

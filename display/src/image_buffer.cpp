@@ -24,13 +24,19 @@ namespace {
 QImage::Format QtFormatFor(int bitCount)
 {
     switch (bitCount) {
-        case 1: return QImage::Format_Mono;
+        case 1:
+            return QImage::Format_Mono;
         case 4:
-        case 8: return QImage::Format_Indexed8;
-        case 16: return QImage::Format_RGB555;
-        case 24: return QImage::Format_BGR888;
-        case 32: return QImage::Format_RGB32;
-        default: return QImage::Format_Invalid;
+        case 8:
+            return QImage::Format_Indexed8;
+        case 16:
+            return QImage::Format_RGB555;
+        case 24:
+            return QImage::Format_BGR888;
+        case 32:
+            return QImage::Format_RGB32;
+        default:
+            return QImage::Format_Invalid;
     }
 }
 

@@ -161,7 +161,8 @@ bool LcdPanel::StepLines()
             // when there is no whole line.
             if (n < columns) return false;
             for (std::size_t p = 0; p + columns <= n; p += columns) {
-                m_text.insert(m_text.begin() + static_cast<std::ptrdiff_t>(p), m_text[p + columns - 1]);
+                m_text.insert(m_text.begin() + static_cast<std::ptrdiff_t>(p),
+                              m_text[p + columns - 1]);
                 m_text.erase(p + columns, 1);
             }
             break;

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "corvane/sysinfo.h"
-#include "resources/dialog_149.h"
-#include "resources/resource_ids.h"
 #include "display/lcd_control.h"
 #include "display/program_context.h"
 #include "display/rtc_text.h"
 #include "model/settings.h"
+#include "resources/dialog_149.h"
+#include "resources/resource_ids.h"
 #include "ui/native_name.h"
 
 namespace {
@@ -91,9 +91,9 @@ void CRealTimeClockDialog::onInitDialog()
     const int method = settings.methodType();
     m_method = method > 0 ? method : kRtcNoLoad;
 
-    const QString caption = QString::fromStdString(RtcCaption(
-        Bytes(m_main.displayText(IDC_CPU_NAME)), Bytes(m_main.displayText(IDC_FAMILY)),
-        Bytes(m_main.displayText(IDC_MODEL)), Bytes(m_main.displayText(IDC_STEPPING))));
+    const QString caption = QString::fromStdString(
+        RtcCaption(Bytes(m_main.displayText(IDC_CPU_NAME)), Bytes(m_main.displayText(IDC_FAMILY)),
+                   Bytes(m_main.displayText(IDC_MODEL)), Bytes(m_main.displayText(IDC_STEPPING))));
     setWindowTitle(caption);
 
     // An unknown clock (an empty text) shows unlit cells rather than 0.00 MHz.

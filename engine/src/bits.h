@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
-constexpr uint32_t bit(uint32_t value, unsigned n) { return (value >> n) & 1u; }
+constexpr uint32_t bit(uint32_t value, unsigned n)
+{
+    return (value >> n) & 1u;
+}
 
 constexpr uint32_t bits(uint32_t value, unsigned hi, unsigned lo)
 {

@@ -23,7 +23,7 @@ struct DescriptorRow {
     Cache cache;  // which size field and which pair of details
     int size;     // KB; thousands of micro-operations for the trace cache
     int ways;
-    int line;     // bytes
+    int line;  // bytes
 };
 
 // Leaf 2 descriptors of caches, from the descriptor table of Intel's Software
@@ -187,11 +187,16 @@ constexpr int kFullyAssociative = 255;
 int& SizeField(CpuContext& ctx, Cache cache)
 {
     switch (cache) {
-        case Cache::L1Instruction: return ctx.l1ICache;
-        case Cache::L1Data: return ctx.l1DCache;
-        case Cache::L2: return ctx.l2Cache;
-        case Cache::L3: return ctx.l3Cache;
-        case Cache::Trace: return ctx.traceCache;
+        case Cache::L1Instruction:
+            return ctx.l1ICache;
+        case Cache::L1Data:
+            return ctx.l1DCache;
+        case Cache::L2:
+            return ctx.l2Cache;
+        case Cache::L3:
+            return ctx.l3Cache;
+        case Cache::Trace:
+            return ctx.traceCache;
     }
     return ctx.l3Cache;  // not reached
 }
@@ -201,11 +206,16 @@ int& SizeField(CpuContext& ctx, Cache cache)
 int DetailIndex(Cache cache)
 {
     switch (cache) {
-        case Cache::L1Instruction: return 0;
-        case Cache::L1Data: return 2;
-        case Cache::L2: return 4;
-        case Cache::L3: return 6;
-        case Cache::Trace: return 0;
+        case Cache::L1Instruction:
+            return 0;
+        case Cache::L1Data:
+            return 2;
+        case Cache::L2:
+            return 4;
+        case Cache::L3:
+            return 6;
+        case Cache::Trace:
+            return 0;
     }
     return 0;  // not reached
 }
@@ -317,8 +327,7 @@ void DecodeExtendedCache(CpuContext& ctx, const CpuidRegs& leaf80000005,
         ctx.l2Cache = static_cast<int>(bits(l2, 31, 24));
         return;
     }
-    if (ctx.l2Cache == 65 && FindL2Quirk(ctx, L2Quirk::Reports65For64) != nullptr)
-        ctx.l2Cache = 64;
+    if (ctx.l2Cache == 65 && FindL2Quirk(ctx, L2Quirk::Reports65For64) != nullptr) ctx.l2Cache = 64;
 
     const uint32_t waysCode = bits(l2, 15, 12);
     const bool fullTable = FindL2Quirk(ctx, L2Quirk::FullWaysCodes) != nullptr;

@@ -30,10 +30,14 @@ constexpr std::array kSlots = {
 int& SizeOfSlot(CpuContext& ctx, int detail)
 {
     switch (detail) {
-        case 0: return ctx.l1ICache;
-        case 2: return ctx.l1DCache;
-        case 4: return ctx.l2Cache;
-        default: return ctx.l3Cache;
+        case 0:
+            return ctx.l1ICache;
+        case 2:
+            return ctx.l1DCache;
+        case 4:
+            return ctx.l2Cache;
+        default:
+            return ctx.l3Cache;
     }
 }
 
@@ -86,7 +90,10 @@ void SetAmdWays(CpuContext& ctx, int detail, uint32_t code)
 
 }  // namespace
 
-uint32_t DeterministicCacheType(const CpuidRegs& subleaf) { return bits(subleaf.eax, 4, 0); }
+uint32_t DeterministicCacheType(const CpuidRegs& subleaf)
+{
+    return bits(subleaf.eax, 4, 0);
+}
 
 bool DecodeDeterministicCaches(CpuContext& ctx, std::span<const CpuidRegs> subleaves)
 {

@@ -8,7 +8,10 @@ namespace cpu_match {
 
 namespace {
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char Upper(char c)
+{
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 bool ContainsAnyCase(std::string_view text, std::string_view what)
 {
@@ -38,9 +41,12 @@ bool Holds(const BrandTest& test, const CpuId& cpu)
 {
     if (test.text == nullptr || test.text[0] == '\0') return true;
     switch (test.in) {
-        case BrandIn::Raw: return cpu.raw.find(test.text) != std::string_view::npos;
-        case BrandIn::RawAnyCase: return ContainsAnyCase(cpu.raw, test.text);
-        case BrandIn::Cleaned: return cpu.cleaned.find(test.text) != std::string_view::npos;
+        case BrandIn::Raw:
+            return cpu.raw.find(test.text) != std::string_view::npos;
+        case BrandIn::RawAnyCase:
+            return ContainsAnyCase(cpu.raw, test.text);
+        case BrandIn::Cleaned:
+            return cpu.cleaned.find(test.text) != std::string_view::npos;
     }
     return false;
 }

@@ -40,8 +40,14 @@ constexpr Values Above(int v)         { return {v + 1, INT_MAX, 0}; }
 constexpr Values UpTo(int v)          { return {INT_MIN, v, 0}; }
 // clang-format on
 
-constexpr Values Is(corvane::VendorCode v) { return Is(corvane::ToInt(v)); }
-constexpr Values Is(corvane::RatioClass r) { return Is(corvane::ToInt(r)); }
+constexpr Values Is(corvane::VendorCode v)
+{
+    return Is(corvane::ToInt(v));
+}
+constexpr Values Is(corvane::RatioClass r)
+{
+    return Is(corvane::ToInt(r));
+}
 constexpr Values In(corvane::RatioClass lo, corvane::RatioClass hi)
 {
     return In(corvane::ToInt(lo), corvane::ToInt(hi));
@@ -89,9 +95,18 @@ struct DisplayModels {
     int hi;
     bool pair;  // lo and hi only, not the range between them
 };
-constexpr DisplayModels One(int model) { return {model, model, false}; }
-constexpr DisplayModels Models(int lo, int hi) { return {lo, hi, false}; }
-constexpr DisplayModels Pair(int a, int b) { return {a, b, true}; }
+constexpr DisplayModels One(int model)
+{
+    return {model, model, false};
+}
+constexpr DisplayModels Models(int lo, int hi)
+{
+    return {lo, hi, false};
+}
+constexpr DisplayModels Pair(int a, int b)
+{
+    return {a, b, true};
+}
 inline constexpr DisplayModels kAnyModel{0, 0xFF, false};
 
 constexpr CpuMatch Display(int family, DisplayModels models, BrandTest brand,
@@ -148,7 +163,7 @@ bool Matches(const CpuMatch& m, const CpuId& cpu);
 // names and what it gives them besides the brand string.
 struct RowView {
     CpuMatch match;
-    int vendorCode;  // 0: the table's vendor
+    int vendorCode;    // 0: the table's vendor
     const char* name;  // nullptr: the cleaned brand string
     const char* codeName;
     const char* platform;

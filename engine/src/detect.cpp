@@ -77,7 +77,8 @@ void SetDataRate(CpuContext& ctx)
     if (IsPastNamingTables(ctx)) {
         rate = {"---", 0};  // no front-side bus on these processors
     } else if ((ctx.vendorCode == VendorCode::Intel && ctx.family == 15 && ctx.familyEx == 0) ||
-               (ctx.vendorCode == Intel && ctx.family == 6 && (ctx.model == 9 || ctx.model == 12))) {
+               (ctx.vendorCode == Intel && ctx.family == 6 &&
+                (ctx.model == 9 || ctx.model == 12))) {
         rate = {"QDR", 4};
     } else if ((ctx.vendorCode == Amd || ctx.vendorCode == Hygon) && ctx.family == 15) {
         rate = {"---", 0};  // Hygon: AMD's family 0x17 design
@@ -272,12 +273,17 @@ const char* NamingTables(const CpuContext& ctx)
 {
     if (IsPastNamingTables(ctx)) return ctx.vendorCode == Intel ? "modern-intel" : "modern-amd";
     switch (static_cast<VendorCode>(ctx.vendorCode)) {
-        case VendorCode::Intel: return "intel";
-        case VendorCode::Amd: return "amd";
-        case VendorCode::Transmeta: return "other-transmeta";
+        case VendorCode::Intel:
+            return "intel";
+        case VendorCode::Amd:
+            return "amd";
+        case VendorCode::Transmeta:
+            return "other-transmeta";
         case VendorCode::Cyrix:
-        case VendorCode::Centaur: return "other-cyrix-via";
-        default: return "other-vendor";
+        case VendorCode::Centaur:
+            return "other-cyrix-via";
+        default:
+            return "other-vendor";
     }
 }
 
@@ -310,11 +316,19 @@ void NameProcessor(CpuContext& ctx)
                 NameIntel(ctx);
                 NameIntelBetweenTables(ctx);
                 break;
-            case VendorCode::Amd: NameAmd(ctx); break;
-            case VendorCode::Transmeta: NameTransmeta(ctx); break;
+            case VendorCode::Amd:
+                NameAmd(ctx);
+                break;
+            case VendorCode::Transmeta:
+                NameTransmeta(ctx);
+                break;
             case VendorCode::Cyrix:
-            case VendorCode::Centaur: NameCyrixVia(ctx); break;
-            default: NameOtherVendor(ctx); break;
+            case VendorCode::Centaur:
+                NameCyrixVia(ctx);
+                break;
+            default:
+                NameOtherVendor(ctx);
+                break;
         }
     }
     if (split) {
@@ -324,7 +338,8 @@ void NameProcessor(CpuContext& ctx)
             if (!before.empty()) before.remove_suffix(1);  // the blank before "("
             SetText(ctx.name, before);
             const char* close = std::strchr(open + 1, ')');
-            const size_t len = close ? static_cast<size_t>(close - open - 1) : std::strlen(open + 1);
+            const size_t len =
+                close ? static_cast<size_t>(close - open - 1) : std::strlen(open + 1);
             SetText(ctx.codeName, std::string_view(open + 1, len));
         } else {
             SetText(ctx.name, ctx.fullName);

@@ -18,8 +18,7 @@ constexpr const char kEngineAuthor[] = "Oriwen";
 
 }  // namespace
 
-Engine::Engine(ProcessorPort& port, Clock& clock, DriverState& driver)
-    : env_{port, clock, driver}
+Engine::Engine(ProcessorPort& port, Clock& clock, DriverState& driver) : env_{port, clock, driver}
 {
     env_.driver.driverStatus = 1;
 }
@@ -58,10 +57,17 @@ int Engine::GetString(uint32_t id, char* buffer)
         return 0;
     }
     switch (id) {
-        case SI_ENGINE_BUILD: std::snprintf(buffer, kSysInfoMinBuffer, "%s", kEngineBuild); return 0;
-        case SI_ENGINE_DATE: std::snprintf(buffer, kSysInfoMinBuffer, "%s", kEngineDate); return 0;
-        case SI_ENGINE_AUTHOR: std::snprintf(buffer, kSysInfoMinBuffer, "%s", kEngineAuthor); return 0;
-        default: return -1;
+        case SI_ENGINE_BUILD:
+            std::snprintf(buffer, kSysInfoMinBuffer, "%s", kEngineBuild);
+            return 0;
+        case SI_ENGINE_DATE:
+            std::snprintf(buffer, kSysInfoMinBuffer, "%s", kEngineDate);
+            return 0;
+        case SI_ENGINE_AUTHOR:
+            std::snprintf(buffer, kSysInfoMinBuffer, "%s", kEngineAuthor);
+            return 0;
+        default:
+            return -1;
     }
 }
 

@@ -32,7 +32,8 @@ ProcessorPort* ModulePort()
         CpuDump dump;
         DumpError error;
         if (!LoadCpuDump(dumpPath, &dump, &error)) return nullptr;
-        g_module.port.reset(new (std::nothrow) ReplayProcessorPort(std::move(dump), g_module.clock));
+        g_module.port.reset(new (std::nothrow)
+                                ReplayProcessorPort(std::move(dump), g_module.clock));
     } else {
         g_module.port.reset(new (std::nothrow) RealProcessorPort());
     }

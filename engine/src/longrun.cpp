@@ -39,9 +39,8 @@ void ReadVersions(CpuContext& ctx, ProcessorPort& port)
     }
 
     const CpuidRegs software = port.Cpuid(kLongRunBase + 2, 0);
-    std::snprintf(text, sizeof text, "%d.%d.%d-%d-%d", Byte(software.ebx, 3),
-                  Byte(software.ebx, 2), Byte(software.ebx, 1), Byte(software.ebx, 0),
-                  static_cast<int32_t>(software.ecx));
+    std::snprintf(text, sizeof text, "%d.%d.%d-%d-%d", Byte(software.ebx, 3), Byte(software.ebx, 2),
+                  Byte(software.ebx, 1), Byte(software.ebx, 0), static_cast<int32_t>(software.ecx));
     SetText(ctx.tmSoftwareVersion, text);
 }
 

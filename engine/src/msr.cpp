@@ -26,7 +26,10 @@ int OpenDriverDevice(EngineEnv& env)
 
 // Registers are always reached through the driver here: the kernel's msr device
 // stands in for it. The call gate is never taken on this platform.
-bool IsNtPlatform() { return true; }
+bool IsNtPlatform()
+{
+    return true;
+}
 
 int ReadMsr(EngineEnv& env, uint32_t index, uint32_t* lo, uint32_t* hi)
 {
@@ -49,7 +52,10 @@ int WriteMsr(EngineEnv& env, uint32_t index, uint32_t lo, uint32_t hi)
 
 // The file and service names belong to the driver service this stands in for; making
 // the device available (loading the kernel module when needed) is the port's attempt.
-int LoadDriver(EngineEnv& env, const char*, const char*) { return OpenDriverDevice(env); }
+int LoadDriver(EngineEnv& env, const char*, const char*)
+{
+    return OpenDriverDevice(env);
+}
 
 // Releases whatever the load acquired, even after a failed open (a module loaded by
 // this process is unloaded again). Returns 1 when an open device was closed.

@@ -25,7 +25,10 @@ ReadMsrInput EncodeReadMsrRequest(uint32_t index)
     return input;
 }
 
-uint32_t DecodeReadMsrRequest(const ReadMsrInput& input) { return GetWord(input.data()); }
+uint32_t DecodeReadMsrRequest(const ReadMsrInput& input)
+{
+    return GetWord(input.data());
+}
 
 ReadMsrOutput EncodeReadMsrReply(MsrWords value)
 {
@@ -51,7 +54,7 @@ WriteMsrInput EncodeWriteMsrRequest(const WriteMsrRequest& request)
 
 WriteMsrRequest DecodeWriteMsrRequest(const WriteMsrInput& input)
 {
-    return WriteMsrRequest{.index = GetWord(input.data()),
-                           .value = {.lo = GetWord(input.data() + 4),
-                                     .hi = GetWord(input.data() + 8)}};
+    return WriteMsrRequest{
+        .index = GetWord(input.data()),
+        .value = {.lo = GetWord(input.data() + 4), .hi = GetWord(input.data() + 8)}};
 }

@@ -10,10 +10,10 @@
 inline constexpr uint32_t kReadMsrControlCode = 0x9C402604;
 inline constexpr uint32_t kWriteMsrControlCode = 0x9C402608;
 
-using ReadMsrInput = std::array<uint8_t, 4>;     // index
-using ReadMsrOutput = std::array<uint8_t, 8>;    // high word, low word
-using WriteMsrInput = std::array<uint8_t, 12>;   // index, low word, high word
-using WriteMsrOutput = std::array<uint8_t, 4>;   // not used
+using ReadMsrInput = std::array<uint8_t, 4>;    // index
+using ReadMsrOutput = std::array<uint8_t, 8>;   // high word, low word
+using WriteMsrInput = std::array<uint8_t, 12>;  // index, low word, high word
+using WriteMsrOutput = std::array<uint8_t, 4>;  // not used
 
 struct MsrWords {
     uint32_t lo = 0;

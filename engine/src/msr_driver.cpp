@@ -28,7 +28,8 @@ bool WriteRequest(ProcessorPort& port, std::span<const uint8_t> input, std::span
     std::copy(input.begin(), input.end(), request.begin());
 
     const WriteMsrRequest write = DecodeWriteMsrRequest(request);
-    return port.WriteMsr(write.index, (static_cast<uint64_t>(write.value.hi) << 32) | write.value.lo);
+    return port.WriteMsr(write.index,
+                         (static_cast<uint64_t>(write.value.hi) << 32) | write.value.lo);
 }
 
 }  // namespace
@@ -37,11 +38,11 @@ bool MsrDeviceControl(ProcessorPort& port, uint32_t controlCode, std::span<const
                       std::span<uint8_t> output)
 {
     switch (controlCode) {
-    case kReadMsrControlCode:
-        return ReadRequest(port, input, output);
-    case kWriteMsrControlCode:
-        return WriteRequest(port, input, output);
-    default:
-        return false;
+        case kReadMsrControlCode:
+            return ReadRequest(port, input, output);
+        case kWriteMsrControlCode:
+            return WriteRequest(port, input, output);
+        default:
+            return false;
     }
 }

@@ -14,9 +14,9 @@ void NameOtherVendor(CpuContext& ctx);  // naming_other.cpp
 // Processors newer than the naming tables: Intel family 6 with extended model
 // bits, Intel family 0x12 and later, AMD with an extended family. The tables would
 // give them wrong names.
-bool IsPastNamingTables(const CpuContext& ctx);   // naming_brand.cpp
+bool IsPastNamingTables(const CpuContext& ctx);  // naming_brand.cpp
 // Names such a processor from its brand string; everything else stays empty.
-void NameFromBrandString(CpuContext& ctx);         // naming_brand.cpp
+void NameFromBrandString(CpuContext& ctx);  // naming_brand.cpp
 // The brand string cleaned of vendor prefix, trademark signs, "CPU @ x.xxGHz",
 // "Processor" and repeated blanks.
 void CleanBrandString(const char* brand, char* out, int outSize);

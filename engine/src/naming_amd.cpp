@@ -17,9 +17,9 @@
 namespace {
 
 using namespace cpu_match;
-using corvane::RatioClass;
 using corvane::kFidVidK7;
 using corvane::kFidVidK8;
+using corvane::RatioClass;
 
 // Effect value that leaves a field as it is.
 constexpr int Keep = INT_MIN;
@@ -42,8 +42,8 @@ enum class Effect : uint8_t {
     K7,         // desktop K7
     K7Mobile,   // K7 with FID/VID control
     K8,
-    K8FidVid,   // K8 with FID/VID control
-    K8Mobile,   // mobile K8 brand; keep last
+    K8FidVid,  // K8 with FID/VID control
+    K8Mobile,  // mobile K8 brand; keep last
 };
 using enum Effect;
 
@@ -204,7 +204,10 @@ constexpr auto kLaterLines = std::to_array<LaterLineRow>({
 // clang-format on
 
 // The old tables test the brand string as the processor gives it.
-CpuId Identity(const CpuContext& ctx) { return IdentityOf(ctx, {}); }
+CpuId Identity(const CpuContext& ctx)
+{
+    return IdentityOf(ctx, {});
+}
 
 void Apply(int value, int& field)
 {

@@ -42,7 +42,10 @@ void EraseAll(std::string& s, std::string_view what)
         s.erase(at, what.size());
 }
 
-bool IsWordEdge(const std::string& s, size_t at) { return at >= s.size() || s[at] == ' '; }
+bool IsWordEdge(const std::string& s, size_t at)
+{
+    return at >= s.size() || s[at] == ' ';
+}
 
 // Removes a whole word (bounded by blanks or the ends), any case.
 void EraseWord(std::string& s, std::string_view word)
@@ -88,8 +91,9 @@ void CleanBrandString(const char* brand, char* out, int outSize)
     }
     while (!tidy.empty() && tidy.back() == ' ') tidy.pop_back();
     if (outSize <= 0) return;
-    const size_t n = tidy.size() < static_cast<size_t>(outSize - 1) ? tidy.size()
-                                                                     : static_cast<size_t>(outSize - 1);
+    const size_t n = tidy.size() < static_cast<size_t>(outSize - 1)
+                         ? tidy.size()
+                         : static_cast<size_t>(outSize - 1);
     std::memcpy(out, tidy.data(), n);
     out[n] = '\0';
 }

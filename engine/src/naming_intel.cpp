@@ -19,14 +19,26 @@ using enum corvane::RatioClass;
 // The processor columns of the family tables: the family the table is for and the model
 // (and stepping) columns of its rows. Comparisons are signed, so an unknown value (-1)
 // is below every real one.
-constexpr CpuMatch Family(Values family) { return {.family = family}; }
-constexpr CpuMatch F4(Values model) { return {.family = Is(4), .model = model}; }
-constexpr CpuMatch F5(Values model) { return {.family = Is(5), .model = model}; }
+constexpr CpuMatch Family(Values family)
+{
+    return {.family = family};
+}
+constexpr CpuMatch F4(Values model)
+{
+    return {.family = Is(4), .model = model};
+}
+constexpr CpuMatch F5(Values model)
+{
+    return {.family = Is(5), .model = model};
+}
 constexpr CpuMatch F6(Values model, Values stepping)
 {
     return {.family = Is(6), .model = model, .stepping = stepping};
 }
-constexpr CpuMatch F15(Values model) { return {.family = Is(15), .model = model}; }
+constexpr CpuMatch F15(Values model)
+{
+    return {.family = Is(15), .model = model};
+}
 
 // Cache size column value meaning "leave the detected size as it is".
 constexpr int kKeep = INT_MIN;
@@ -209,7 +221,10 @@ constexpr auto kFamily15 = std::to_array<Family15Row>({
 // clang-format on
 
 // The old tables test no brand string.
-CpuId Identity(const CpuContext& ctx) { return IdentityOf(ctx, {}); }
+CpuId Identity(const CpuContext& ctx)
+{
+    return IdentityOf(ctx, {});
+}
 
 void SetTexts(CpuContext& ctx, const char* fullName, const char* platform, const char* rule)
 {
@@ -230,9 +245,8 @@ void NameFamily4(CpuContext& ctx)
 
 void NameFamily5(CpuContext& ctx)
 {
-    const Family5Row* row = FirstMatch(kFamily5, Identity(ctx), [&](const Family5Row& r) {
-        return r.type.Holds(ctx.cpuType);
-    });
+    const Family5Row* row = FirstMatch(
+        kFamily5, Identity(ctx), [&](const Family5Row& r) { return r.type.Holds(ctx.cpuType); });
     if (row == nullptr) return;
     NoteNameRow(ctx, "intel-family5", kFamily5, row);
     SetTexts(ctx, row->fullName, "", row->processRule);
@@ -259,18 +273,17 @@ void NameFamily6(CpuContext& ctx)
 
 void NameFamily15(CpuContext& ctx)
 {
-    const Itanium2Row* itanium =
-        FirstMatch(kItanium2, Identity(ctx),
-                   [&](const Itanium2Row& r) { return r.familyEx.Holds(ctx.familyEx); });
+    const Itanium2Row* itanium = FirstMatch(kItanium2, Identity(ctx), [&](const Itanium2Row& r) {
+        return r.familyEx.Holds(ctx.familyEx);
+    });
     if (itanium != nullptr) {
         NoteNameRow(ctx, "intel-itanium2", kItanium2, itanium);
         SetText(ctx.fullName, itanium->fullName);
         return;
     }
     const Family15Row* row = FirstMatch(kFamily15, Identity(ctx), [&](const Family15Row& r) {
-        return r.brand.Holds(ctx.brandId) && r.l2.Holds(ctx.l2Cache) &&
-               r.l3.Holds(ctx.l3Cache) && r.logical.Holds(ctx.logicalCount) &&
-               r.origSystemClock.Holds(ctx.origSystemClock) &&
+        return r.brand.Holds(ctx.brandId) && r.l2.Holds(ctx.l2Cache) && r.l3.Holds(ctx.l3Cache) &&
+               r.logical.Holds(ctx.logicalCount) && r.origSystemClock.Holds(ctx.origSystemClock) &&
                (r.ecxBit == kNoBit || bit(ctx.featureEcx, static_cast<unsigned>(r.ecxBit)) != 0);
     });
     if (row == nullptr) return;

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "corvane/ratio_class.h"
-#include "cpu_match.h"
 #include "cpu_context.h"
+#include "cpu_match.h"
 
 // Each writes fullName, platform, processRule and ratioClass (and the bus data rate
 // of the front-side-bus lines) and returns true when a row of its table matches;
@@ -32,10 +32,10 @@ bool NameAmdK8Revision(CpuContext& ctx);  // naming_modern_amd.cpp
 bool NameIntelBetweenTables(CpuContext& ctx);  // naming_modern_intel_early.cpp
 
 // The rows of these tables in their order, for the list of supported processors.
-std::vector<cpu_match::RowView> ModernIntelRows();        // naming_modern_intel.cpp
-std::vector<cpu_match::RowView> ModernAmdRows();          // naming_modern_amd.cpp
-std::vector<cpu_match::RowView> AmdK8RevisionRows();      // naming_modern_amd.cpp
-std::vector<cpu_match::RowView> IntelBetweenTablesRows(); // naming_modern_intel_early.cpp
+std::vector<cpu_match::RowView> ModernIntelRows();         // naming_modern_intel.cpp
+std::vector<cpu_match::RowView> ModernAmdRows();           // naming_modern_amd.cpp
+std::vector<cpu_match::RowView> AmdK8RevisionRows();       // naming_modern_amd.cpp
+std::vector<cpu_match::RowView> IntelBetweenTablesRows();  // naming_modern_intel_early.cpp
 
 namespace modern_naming {
 
@@ -45,7 +45,7 @@ struct Naming {
     const char* platform;  // socket or package; "" when not certain
     const char* rule;      // process rule in micrometres; "" when not certain
     corvane::RatioClass ratioClass;
-    bool quadPumpedBus;    // front-side bus with four transfers per clock
+    bool quadPumpedBus;  // front-side bus with four transfers per clock
 };
 
 // Display family and model of leaf 1 EAX: the extended family is added for family 15,

@@ -396,9 +396,8 @@ bool NameAmdK8Revision(CpuContext& ctx)
 {
     if (DisplayFamily(ctx.signature) != 0x0F || DisplayModel(ctx.signature) < 0x10) return false;
     const std::string brand = CleanedBrand(ctx);
-    const K8Row* row = FirstMatch(kK8Rows, IdentityOf(ctx, brand), [&](const K8Row& r) {
-        return r.l2 == 0 || r.l2 == ctx.l2Cache;
-    });
+    const K8Row* row = FirstMatch(kK8Rows, IdentityOf(ctx, brand),
+                                  [&](const K8Row& r) { return r.l2 == 0 || r.l2 == ctx.l2Cache; });
     if (row == nullptr) return false;
     // The family 15 table's multiplier class stays.
     const auto kept = static_cast<RatioClass>(ctx.ratioClass);

@@ -38,7 +38,7 @@ constexpr CpuMatch M6(int model, Values stepping, const char* brand)
 constexpr RatioClass R0 = RatioClass::None;           // no ratio registers decoded
 constexpr RatioClass R30 = RatioClass::IntelModern;   // 100 MHz base clock
 constexpr RatioClass R32 = RatioClass::IntelNehalem;  // 133.33 MHz base clock
-constexpr bool Fsb = true;               // quad-pumped front-side bus
+constexpr bool Fsb = true;                            // quad-pumped front-side bus
 constexpr bool NoFsb = false;
 
 // First matching row wins: per model the brand rows come first, then the row for

@@ -29,25 +29,28 @@ namespace {
 using namespace modern_naming;
 using namespace cpu_match;
 
-constexpr int kNone = 0;        // cache condition: absent or unknown (0 or -1)
-constexpr int kPresent = 1;     // cache condition: present (> 0)
-constexpr int kEither = 2;      // cache condition: any
+constexpr int kNone = 0;     // cache condition: absent or unknown (0 or -1)
+constexpr int kPresent = 1;  // cache condition: present (> 0)
+constexpr int kEither = 2;   // cache condition: any
 constexpr Values kAnyL2 = In(-1, 1 << 20);
 
 struct EarlyRow {
-    CpuMatch match;      // family, model, stepping, cleaned brand string
-    Values l2;           // KB
-    int l3;              // kNone, kPresent or kEither
-    int minLogical;      // logical processors a package at least reports, 0 for any
-    bool needsAmd64;     // Intel 64 (EM64T) enabled
-    const char* name;    // nullptr: the cleaned brand string
+    CpuMatch match;    // family, model, stepping, cleaned brand string
+    Values l2;         // KB
+    int l3;            // kNone, kPresent or kEither
+    int minLogical;    // logical processors a package at least reports, 0 for any
+    bool needsAmd64;   // Intel 64 (EM64T) enabled
+    const char* name;  // nullptr: the cleaned brand string
     const char* codeName;
     const char* platform;
     const char* rule;
 };
 
 constexpr Values kAll = In(0, 15);
-constexpr Values L2(int kb) { return Is(kb); }
+constexpr Values L2(int kb)
+{
+    return Is(kb);
+}
 
 // The family and model without the extended bits, as the old tables number them.
 constexpr CpuMatch E(int family, int model, Values stepping, const char* brand)
@@ -136,8 +139,9 @@ std::string BrandName(const CpuContext& ctx)
     name.erase(std::min(name.find('('), name.size()));
     while (!name.empty() && name.back() == ' ') name.pop_back();
     const size_t blank = name.rfind(' ');
-    const std::string_view last =
-        blank == std::string::npos ? std::string_view(name) : std::string_view(name).substr(blank + 1);
+    const std::string_view last = blank == std::string::npos
+                                      ? std::string_view(name)
+                                      : std::string_view(name).substr(blank + 1);
     const bool clock = last.size() > 3 && std::isdigit(static_cast<unsigned char>(last[0])) != 0 &&
                        (last.ends_with("MHz") || last.ends_with("GHz"));
     if (clock) name.erase(blank == std::string::npos ? 0 : blank);

@@ -21,7 +21,10 @@ using corvane::VendorCode;
 constexpr int kKeep = -1;  // value column: field not written by this row
 
 // The tables test the brand (name) string as the processor gives it.
-CpuId Identity(const CpuContext& ctx) { return IdentityOf(ctx, {}); }
+CpuId Identity(const CpuContext& ctx)
+{
+    return IdentityOf(ctx, {});
+}
 
 void ClearTexts(CpuContext& ctx)
 {
@@ -127,7 +130,10 @@ struct OtherVendorRow {
     int l1DCache;
 };
 
-constexpr CpuMatch Ov(Values family, Values model) { return {.family = family, .model = model}; }
+constexpr CpuMatch Ov(Values family, Values model)
+{
+    return {.family = family, .model = model};
+}
 
 // clang-format off
 constexpr auto kOtherVendorRows = std::to_array<OtherVendorRow>({
@@ -252,4 +258,7 @@ void NameOtherVendor(CpuContext& ctx, int architecture, int level)
 }
 
 // The engine runs on x86 machines only, so the architecture is always x86.
-void NameOtherVendor(CpuContext& ctx) { NameOtherVendor(ctx, kArchitectureX86, 0); }
+void NameOtherVendor(CpuContext& ctx)
+{
+    NameOtherVendor(ctx, kArchitectureX86, 0);
+}

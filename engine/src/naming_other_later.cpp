@@ -43,9 +43,9 @@ constexpr CpuMatch Later(int family, DisplayModels model, const char* brand,
 }
 
 struct LaterRow {
-    Values vendorCode;    // 5 CentaurHauls, 12 Zhaoxin, 13 Hygon
+    Values vendorCode;  // 5 CentaurHauls, 12 Zhaoxin, 13 Hygon
     CpuMatch match;
-    const char* lineName; // name when the brand string names only the code name
+    const char* lineName;  // name when the brand string names only the code name
     const char* codeName;
     const char* platform;
     const char* rule;
@@ -76,7 +76,10 @@ constexpr auto kLaterRows = std::to_array<LaterRow>({
 });
 // clang-format on
 
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char Upper(char c)
+{
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 bool SameCaseless(std::string_view a, std::string_view b)
 {
@@ -103,7 +106,8 @@ bool IsClockWord(std::string_view w)
 
 bool IsVendorWord(std::string_view w)
 {
-    for (std::string_view vendor : {"VIA", "ZHAOXIN", "Hygon", "Centaur", "CentaurHauls", "IDT", "Cyrix"})
+    for (std::string_view vendor :
+         {"VIA", "ZHAOXIN", "Hygon", "Centaur", "CentaurHauls", "IDT", "Cyrix"})
         if (SameCaseless(w, vendor)) return true;
     return false;
 }
@@ -113,7 +117,8 @@ bool IsVendorWord(std::string_view w)
 std::string CleanOtherBrand(const char* brand, bool dropVendor)
 {
     std::string s(brand);
-    for (std::string_view mark : {"(R)", "(r)", "(TM)", "(tm)", "(Tm)", "\xC2\xAE", "\xE2\x84\xA2"}) {
+    for (std::string_view mark :
+         {"(R)", "(r)", "(TM)", "(tm)", "(Tm)", "\xC2\xAE", "\xE2\x84\xA2"}) {
         for (size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at))
             s.replace(at, mark.size(), " ");
     }

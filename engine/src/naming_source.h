@@ -28,4 +28,7 @@ void NoteNameRow(CpuContext& ctx, const char* table, const Rows& rows, const Row
     NoteNameTable(ctx, table, static_cast<int>(row - rows.data()) + 1);
 }
 
-inline void NoteNameFromBrand(CpuContext& ctx) { SetText(ctx.nameSource, kNameSourceBrand); }
+inline void NoteNameFromBrand(CpuContext& ctx)
+{
+    SetText(ctx.nameSource, kNameSourceBrand);
+}

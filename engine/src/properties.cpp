@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "corvane/sysinfo.h"
 #include "clock.h"
+#include "corvane/sysinfo.h"
 #include "fidvid.h"
 #include "longrun.h"
 #include "platform/processor_port.h"
@@ -219,7 +219,10 @@ static_assert(SortedById(), "the property table is looked up by binary search");
 
 }  // namespace
 
-std::span<const PropertyRow> PropertyTable() { return kProperties; }
+std::span<const PropertyRow> PropertyTable()
+{
+    return kProperties;
+}
 
 const PropertyRow* FindProperty(uint32_t id)
 {

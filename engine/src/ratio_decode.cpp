@@ -29,12 +29,18 @@ struct MultiplierDecode {
 
 // The power-on configuration register (0x2A and its VIA counterpart): ratio code in
 // bits 25-22, extended by bit 27 on later lines; bus code in bits 19-18.
-uint32_t RatioCode(const CpuContext& ctx) { return bits(ctx.msr1Lo, 25, 22); }
+uint32_t RatioCode(const CpuContext& ctx)
+{
+    return bits(ctx.msr1Lo, 25, 22);
+}
 uint32_t ExtendedRatioCode(const CpuContext& ctx)
 {
     return RatioCode(ctx) + (bit(ctx.msr1Lo, 27) ? 16u : 0u);
 }
-int PowerOnBus(const CpuContext& ctx) { return static_cast<int>(bits(ctx.msr1Lo, 19, 18)); }
+int PowerOnBus(const CpuContext& ctx)
+{
+    return static_cast<int>(bits(ctx.msr1Lo, 19, 18));
+}
 
 // --- Intel ---
 
@@ -90,7 +96,10 @@ MultiplierDecode DecodePentiumM(const CpuContext& ctx)
     return d;
 }
 
-MultiplierDecode DecodeIntelOther(const CpuContext& ctx) { return {{}, {}, PowerOnBus(ctx)}; }
+MultiplierDecode DecodeIntelOther(const CpuContext& ctx)
+{
+    return {{}, {}, PowerOnBus(ctx)};
+}
 
 // --- AMD ---
 
@@ -109,18 +118,18 @@ int K7Bus(const CpuContext& ctx, double original, double systemClock)
 {
     if (ctx.family != 6) return kBus100;
     switch (ctx.model) {
-    case 10:  // Barton, Thorton
-        if (ctx.l2Cache == 256) return kBus133;
-        return systemClock < 190.0 ? kBus166 : kBus200;
-    case 8:  // Thoroughbred, Applebred
-        if (ctx.l2Cache == 64 || ctx.stepping < 1 || original < 12.5 || systemClock < 158.327) {
+        case 10:  // Barton, Thorton
+            if (ctx.l2Cache == 256) return kBus133;
+            return systemClock < 190.0 ? kBus166 : kBus200;
+        case 8:  // Thoroughbred, Applebred
+            if (ctx.l2Cache == 64 || ctx.stepping < 1 || original < 12.5 || systemClock < 158.327) {
+                return kBus133;
+            }
+            return kBus166;
+        case 6:  // Palomino
             return kBus133;
-        }
-        return kBus166;
-    case 6:  // Palomino
-        return kBus133;
-    default:
-        return kBus100;
+        default:
+            return kBus100;
     }
 }
 
@@ -150,8 +159,8 @@ MultiplierDecode DecodeMobileK7(const CpuContext& ctx)
     // Register 0xC0010042: current FID bits 4-0, start FID 12-8, maximum FID 20-16.
     int bus = kBus100;
     if (ctx.model > 7 && K7FidMultiplier(bits(ctx.msr2Lo, 12, 8)) == 6.0) bus = kBus133;
-    return {K7FidMultiplier(bits(ctx.msr2Lo, 4, 0)),
-            K7FidMultiplier(bits(ctx.msr2Lo, 20, 16)), bus};
+    return {K7FidMultiplier(bits(ctx.msr2Lo, 4, 0)), K7FidMultiplier(bits(ctx.msr2Lo, 20, 16)),
+            bus};
 }
 
 MultiplierDecode DecodeK8(const CpuContext& ctx)
@@ -198,7 +207,10 @@ MultiplierDecode DecodeWinChip2(const CpuContext& ctx)
     return {{}, static_cast<double>(bits(ctx.msr1Lo, 1, 0) + 2), kBusUnknown};
 }
 
-MultiplierDecode DecodeNothing(const CpuContext&) { return {}; }
+MultiplierDecode DecodeNothing(const CpuContext&)
+{
+    return {};
+}
 
 // --- Current Intel and AMD processors (ratio_modern.cpp) ---
 

@@ -1,9 +1,9 @@
 #include "model/processor_view.h"
 
 #include "corvane/sysinfo.h"
-#include "resources/resource_ids.h"
 #include "model/report_number.h"
 #include "model/window_texts.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -171,7 +171,8 @@ ProcessorView DescribeProcessor(SysInfo& engine, const ProcessorViewInput& input
     t[IDC_L2_CACHE] = DecimalWhenPositive(answers.Integer(SI_L2_CACHE));
     t[IDC_L3_CACHE] = DecimalWhenPositive(answers.Integer(SI_L3_CACHE));
 
-    t[IDC_L2_CLOCK] = L2ClockText(view.text(IDC_CLOCK), ReadNumber(answers.String(SI_L2_SPEED_RATIO)));
+    t[IDC_L2_CLOCK] =
+        L2ClockText(view.text(IDC_CLOCK), ReadNumber(answers.String(SI_L2_SPEED_RATIO)));
     t[IDC_L2_SPEED] = answers.String(SI_L2_SPEED_TEXT);
 
     view.msrLine = MsrLineText(static_cast<uint32_t>(answers.Integer(SI_MSR_EAX1)),

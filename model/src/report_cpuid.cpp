@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/processor_port.h"
 #include "model/report_number.h"
+#include "platform/processor_port.h"
 
 namespace {
 
@@ -12,8 +12,8 @@ constexpr uint32_t kTransmetaBase = 0x80860000u;
 
 void AppendLeaf(std::string& out, uint32_t leaf, const CpuidRegs& r)
 {
-    out += "       " + FormatHex8(leaf) + " : " + FormatHex8(r.eax) + ' ' + FormatHex8(r.ebx) + ' ' +
-           FormatHex8(r.ecx) + ' ' + FormatHex8(r.edx) + '\n';
+    out += "       " + FormatHex8(leaf) + " : " + FormatHex8(r.eax) + ' ' + FormatHex8(r.ebx) +
+           ' ' + FormatHex8(r.ecx) + ' ' + FormatHex8(r.edx) + '\n';
 }
 
 // Leaves first..last inclusive, at most kReportMaxLeavesPerRange of them; the

@@ -117,9 +117,10 @@ Switches ParseSwitches(const std::vector<std::string>& args, unsigned processorC
     for (std::size_t i = 0; i < examined.size(); ++i) {
         const std::string_view arg = examined[i];
         // Every argument but the program's name is a switch the program knows, or named.
-        const bool known = std::any_of(kLoopRows.begin(), kLoopRows.end(), [arg](const LoopRow& row) {
-            return BeginsWithSwitch(arg, row.letter) && (!row.wholeArgument || arg.size() == 2);
-        });
+        const bool known =
+            std::any_of(kLoopRows.begin(), kLoopRows.end(), [arg](const LoopRow& row) {
+                return BeginsWithSwitch(arg, row.letter) && (!row.wholeArgument || arg.size() == 2);
+            });
         if (i > 0 && !known && !BeginsWithSwitch(arg, 'P')) s.unknown.emplace_back(arg);
         for (const LoopRow& row : kLoopRows) {
             if (!BeginsWithSwitch(arg, row.letter) || (row.wholeArgument && arg.size() != 2)) {

@@ -8,10 +8,10 @@
 
 namespace {
 
-using ui::MenuItemRow;
-using ui::MenuTextRow;
 using ui::kMenuGrayed;
 using ui::kMenuSeparator;
+using ui::MenuItemRow;
+using ui::MenuTextRow;
 
 constexpr std::array<const char*, 5> kTitles{
     "File (&F)", "Edit (&E)", "Function (&G)", "Help (&H)", "Language (&L)",

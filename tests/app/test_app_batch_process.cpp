@@ -82,8 +82,7 @@ public:
             if (closedPipe) {
                 // Standard output is a pipe nobody reads any more.
                 int fds[2];
-                if (::pipe(fds) != 0 || ::close(fds[0]) != 0 || ::dup2(fds[1], 1) < 0)
-                    ::_exit(125);
+                if (::pipe(fds) != 0 || ::close(fds[0]) != 0 || ::dup2(fds[1], 1) < 0) ::_exit(125);
                 ::close(fds[1]);
             }
         });
@@ -111,8 +110,8 @@ public:
     {
         const QString xvfb = QStandardPaths::findExecutable("Xvfb");
         if (xvfb.isEmpty()) return;
-        process_.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                              "1024x768x24"});
+        process_.start(xvfb,
+                       {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
         if (!process_.waitForStarted(10000)) return;
         // Xvfb writes its display number once it accepts clients.
         QByteArray number;
@@ -140,10 +139,10 @@ private:
     QString display_;
 };
 
-#define SKIP_WITHOUT_X(server)                                                             \
-    if ((server).display().isEmpty()) {                                                    \
-        if (qEnvironmentVariable("CI") == "true") FAIL() << "Xvfb is missing or failed";   \
-        GTEST_SKIP() << "no Xvfb to start an X server with";                               \
+#define SKIP_WITHOUT_X(server)                                                           \
+    if ((server).display().isEmpty()) {                                                  \
+        if (qEnvironmentVariable("CI") == "true") FAIL() << "Xvfb is missing or failed"; \
+        GTEST_SKIP() << "no Xvfb to start an X server with";                             \
     }
 
 // A display number that no X server here answers on.
@@ -241,10 +240,8 @@ TEST(ProgramStartup, UnusableDisplayOrPlatformNeverAbortsAndBatchRunsGoOn)
          QString("cannot open display \"%1\"").arg(dead)},
         {"Wayland display that is not there", "WAYLAND_DISPLAY", "kestrix-no-such-wayland",
          "cannot open display"},
-        {"platform that does not exist", "QT_QPA_PLATFORM", "nosuchplatform",
-         "\"nosuchplatform\""},
-        {"platform list of which none exists", "QT_QPA_PLATFORM", "nosuch1;nosuch2",
-         "\"nosuch2\""},
+        {"platform that does not exist", "QT_QPA_PLATFORM", "nosuchplatform", "\"nosuchplatform\""},
+        {"platform list of which none exists", "QT_QPA_PLATFORM", "nosuch1;nosuch2", "\"nosuch2\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,8 +327,8 @@ bool PlantStaleSocket(const QString& path)
     if (native.size() >= static_cast<qsizetype>(sizeof(address.sun_path))) return false;
     std::copy(native.begin(), native.end(), address.sun_path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address),
-                                         sizeof(address)) == 0;
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
     if (fd >= 0) ::close(fd);
     return bound;
 }
@@ -400,8 +397,8 @@ TEST(ProgramStartup, FileThatCannotBeWrittenFailsAndTheOldOneStaysWhole)
         QString file;
     };
     ProgramFolder folder;
-    for (const Case& c : {Case{{"/S", "/E"}, folder.tempText()},
-                          Case{{"/Q", "/E"}, folder.tempPicture()}}) {
+    for (const Case& c :
+         {Case{{"/S", "/E"}, folder.tempText()}, Case{{"/Q", "/E"}, folder.tempPicture()}}) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         ProgramFolder::WriteFile(c.file, "the old file\n");
         RunOptions options;

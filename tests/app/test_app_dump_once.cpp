@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "model/engine_binding.h"
 #include "main_app.h"
 #include "main_dialog.h"
+#include "model/engine_binding.h"
 #include "platform/cpu_dump.h"
 #include "support/program_rig.h"
 #include "ui/message_box.h"

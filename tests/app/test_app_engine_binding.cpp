@@ -82,8 +82,9 @@ TEST(EngineBinding, LibraryWithoutTheEntryPointsFails)
     // is always there.
     QTemporaryDir dir;
     const QString fake = dir.filePath("libCorvane.so");
-    const char* candidates[] = {"/lib/x86_64-linux-gnu/libm.so.6", "/usr/lib/x86_64-linux-gnu/libm.so.6",
-                                "/lib64/libm.so.6", "/usr/lib/libm.so.6", "/lib/libm.so.6"};
+    const char* candidates[] = {"/lib/x86_64-linux-gnu/libm.so.6",
+                                "/usr/lib/x86_64-linux-gnu/libm.so.6", "/lib64/libm.so.6",
+                                "/usr/lib/libm.so.6", "/lib/libm.so.6"};
     bool copied = false;
     for (const char* path : candidates) copied = copied || QFile::copy(path, fake);
     if (!copied) GTEST_SKIP() << "no libm to stand in for the engine";

@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "model/engine_binding.h"
-#include "tools/launcher.h"
 #include "main_dialog.h"
+#include "model/engine_binding.h"
 #include "support/fault_files.h"
 #include "support/program_process.h"
 #include "support/program_rig.h"
+#include "tools/launcher.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -190,8 +190,7 @@ TEST(ReportFaults, PlaceholdersInsideTextsAreNotReplaced)
     const QByteArray report = window.ReportText();
     EXPECT_TRUE(report.contains("             OS : Linux %Date% %CPUName% %VERSION%\n"))
         << report.left(600).constData();
-    EXPECT_TRUE(
-        report.contains("       CPU Name : Intel %CPUNumber% %Platform% %ProcessRule%\n"));
+    EXPECT_TRUE(report.contains("       CPU Name : Intel %CPUNumber% %Platform% %ProcessRule%\n"));
     EXPECT_TRUE(report.contains("    Name String : %CPUNumber% %Platform% %ProcessRule%\n"));
 }
 

@@ -2,8 +2,8 @@
 // names of its commands. Plain functions.
 #include <gtest/gtest.h>
 
-#include "model/language.h"
 #include "file_filter.h"
+#include "model/language.h"
 #include "model/window_texts.h"
 #include "resources/resource_ids.h"
 
@@ -75,10 +75,8 @@ TEST(DisplayTexts, SignatureFields)
         uint32_t signature;
         const char *family, *model, *stepping, *familyEx;
     } cases[] = {
-        {0x00000F29, "F", "2", "9", "00"},
-        {0x00100F41, "F", "4", "1", "01"},
-        {0x00000686, "6", "8", "6", ""},
-        {0x000006A0, "6", "A", "0", ""},
+        {0x00000F29, "F", "2", "9", "00"}, {0x00100F41, "F", "4", "1", "01"},
+        {0x00000686, "6", "8", "6", ""},   {0x000006A0, "6", "A", "0", ""},
         {0x00000000, "", "", "", ""},
     };
     for (const auto& c : cases) {
@@ -158,7 +156,8 @@ TEST(Commands, HelpDocumentsByLanguage)
         EXPECT_EQ(HelpDocumentName(c.command, Language::Japanese), c.japanese);
         EXPECT_EQ(HelpDocumentName(c.command, Language::English), c.english);
     }
-    EXPECT_EQ(HelpDocumentPath("/opt/kestrix", ID_HELP_LICENSE, Language::English), "/opt/kestrix/COPYRIGHT.txt");
+    EXPECT_EQ(HelpDocumentPath("/opt/kestrix", ID_HELP_LICENSE, Language::English),
+              "/opt/kestrix/COPYRIGHT.txt");
 }
 
 TEST(Commands, MakerWebPage)

@@ -36,8 +36,8 @@
 #include "model/os_name.h"
 #include "model/program_paths.h"
 #include "model/report_text.h"
-#include "support/program_process.h"
 #include "resources/resource_ids.h"
+#include "support/program_process.h"
 #include "support/program_rig.h"
 
 namespace {
@@ -284,14 +284,16 @@ void ExpectValuesOfTheWindow(const QByteArray& report, CMainDialog& window, cons
     EXPECT_EQ(over[1], "%");
     EXPECT_TRUE(Close("Over Clock", over[0].toDouble(), text(IDC_OVER_CLOCK).toDouble()));
 
-    EXPECT_EQ(v[text(IDC_L1_LABEL)], QStringLiteral("%1 %2").arg(text(IDC_L1_SIZE), 4).arg(text(IDC_L1_UNIT)));
+    EXPECT_EQ(v[text(IDC_L1_LABEL)],
+              QStringLiteral("%1 %2").arg(text(IDC_L1_SIZE), 4).arg(text(IDC_L1_UNIT)));
     EXPECT_EQ(v["L1 D-Cache"], QStringLiteral("%1 KB").arg(text(IDC_L1_DATA_CACHE), 4));
     const QString l2 = v["L2 Cache"];
-    EXPECT_TRUE(l2.startsWith(QStringLiteral("%1 KB [%2:").arg(text(IDC_L2_CACHE), 4).arg(text(IDC_L2_SPEED))))
+    EXPECT_TRUE(l2.startsWith(
+        QStringLiteral("%1 KB [%2:").arg(text(IDC_L2_CACHE), 4).arg(text(IDC_L2_SPEED))))
         << l2.toStdString();
     const qsizetype colon = l2.indexOf(QLatin1Char(':'));
-    EXPECT_TRUE(
-        Close("L2 Cache", l2.mid(colon + 1).section(' ', 0, 0).toDouble(), text(IDC_L2_CLOCK).toDouble()))
+    EXPECT_TRUE(Close("L2 Cache", l2.mid(colon + 1).section(' ', 0, 0).toDouble(),
+                      text(IDC_L2_CLOCK).toDouble()))
         << l2.toStdString();
     EXPECT_EQ(v.count("L3 Cache"), text(IDC_L3_CACHE).isEmpty() ? 0u : 1u);
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "main_dialog.h"
-#include "support/dump_text.h"
 #include "resources/resource_ids.h"
+#include "support/dump_text.h"
 #include "support/program_rig.h"
 
 namespace {

@@ -101,8 +101,8 @@ TEST(NativeNames, FolderAndDumpNamesThatAreNotUtf8)
 
     // The engine from the folder, as bytes.
     EngineBinding binding;
-    EXPECT_TRUE(binding.Load(folder)) << (binding.refusals().empty() ? std::string()
-                                                                    : binding.refusals().front());
+    EXPECT_TRUE(binding.Load(folder))
+        << (binding.refusals().empty() ? std::string() : binding.refusals().front());
 
     const RunOutcome report =
         Execute(folder + "/Kestrix", {"--cpu-dump", dump, "--report"}, root + "/scratch");

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "main_dialog.h"
+#include "resources/resource_ids.h"
 #include "support/program_rig.h"
 #include "ui/desktop_open.h"
 #include "ui/message_box.h"
-#include "resources/resource_ids.h"
 
 namespace {
 

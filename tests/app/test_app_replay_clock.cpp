@@ -7,9 +7,9 @@
 #include <string>
 
 #include "main_dialog.h"
+#include "resources/resource_ids.h"
 #include "support/program_rig.h"
 #include "ui/menu.h"
-#include "resources/resource_ids.h"
 
 namespace {
 

@@ -30,14 +30,38 @@ using ::testing::IsEmpty;
 
 using DialogMaker = std::unique_ptr<ui::Dialog> (*)(CMainDialog& main);
 
-std::unique_ptr<ui::Dialog> Customize(CMainDialog& w) { return std::make_unique<CCustomizeDialog>(w); }
-std::unique_ptr<ui::Dialog> Flags(CMainDialog& w) { return std::make_unique<CFeatureFlagsDialog>(w, ReportCpuid{}); }
-std::unique_ptr<ui::Dialog> Cpuid(CMainDialog& w) { return std::make_unique<CCpuidDialog>(w, ReportCpuid{}); }
-std::unique_ptr<ui::Dialog> Bios(CMainDialog& w) { return std::make_unique<CBiosInfoDialog>(w, w.biosReader()); }
-std::unique_ptr<ui::Dialog> Serial(CMainDialog& w) { return std::make_unique<CSerialNumberDialog>(w); }
-std::unique_ptr<ui::Dialog> Transmeta(CMainDialog& w) { return std::make_unique<CTransmetaDialog>(w); }
-std::unique_ptr<ui::Dialog> Multiplier(CMainDialog& w) { return std::make_unique<CMultiplierDialog>(w); }
-std::unique_ptr<ui::Dialog> About(CMainDialog& w) { return std::make_unique<CAboutDialog>(w); }
+std::unique_ptr<ui::Dialog> Customize(CMainDialog& w)
+{
+    return std::make_unique<CCustomizeDialog>(w);
+}
+std::unique_ptr<ui::Dialog> Flags(CMainDialog& w)
+{
+    return std::make_unique<CFeatureFlagsDialog>(w, ReportCpuid{});
+}
+std::unique_ptr<ui::Dialog> Cpuid(CMainDialog& w)
+{
+    return std::make_unique<CCpuidDialog>(w, ReportCpuid{});
+}
+std::unique_ptr<ui::Dialog> Bios(CMainDialog& w)
+{
+    return std::make_unique<CBiosInfoDialog>(w, w.biosReader());
+}
+std::unique_ptr<ui::Dialog> Serial(CMainDialog& w)
+{
+    return std::make_unique<CSerialNumberDialog>(w);
+}
+std::unique_ptr<ui::Dialog> Transmeta(CMainDialog& w)
+{
+    return std::make_unique<CTransmetaDialog>(w);
+}
+std::unique_ptr<ui::Dialog> Multiplier(CMainDialog& w)
+{
+    return std::make_unique<CMultiplierDialog>(w);
+}
+std::unique_ptr<ui::Dialog> About(CMainDialog& w)
+{
+    return std::make_unique<CAboutDialog>(w);
+}
 
 struct DialogCase {
     const char* name;
@@ -45,7 +69,10 @@ struct DialogCase {
     DialogMaker make;
 };
 
-void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DialogCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // clang-format off
 const DialogCase kDialogs[] = {

@@ -17,10 +17,10 @@
 #include <string>
 
 #include "main_dialog.h"
+#include "resources/resource_ids.h"
 #include "support/program_rig.h"
 #include "ui/controls.h"
 #include "ui/menu.h"
-#include "resources/resource_ids.h"
 
 namespace {
 
@@ -65,7 +65,10 @@ struct ProcessorSwitchCase {
     const char* apic;  // the selected processor's APIC id as shown
 };
 
-void PrintTo(const ProcessorSwitchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ProcessorSwitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // clang-format off
 const ProcessorSwitchCase kProcessorSwitchCases[] = {
@@ -122,16 +125,15 @@ TEST(StartUp, SaveAndEndWritesTempTextPrintsItsPathAndNeverShowsTheWindow)
     EXPECT_TRUE(written.startsWith(QByteArray(64, '-') + "\n"));
     EXPECT_TRUE(written.contains("       CPU Name : Intel Pentium 4 HT (Northwood)\n"));
     EXPECT_TRUE(written.contains("           Date : 2004/03/07 9:05:02\n"));
-    EXPECT_TRUE(written.contains(
-        "             OS : Windows XP Professional Service Pack 1\n"));
+    EXPECT_TRUE(written.contains("             OS : Windows XP Professional Service Pack 1\n"));
     // The CPUID section is the replayed dump's, not this machine's.
     EXPECT_TRUE(written.contains("       00000001 : 00000F29 00020809 00000000 16800030\n"));
     EXPECT_TRUE(written.contains("       80000002 : "));
-    EXPECT_TRUE(written.contains(
-        "       MSR      : EAX1     EDX1     EAX2     EDX2\n"
-        "       ----------------------------------------------\n"
-        "                : 00000000 00000000 0C02000C 00000000\n"
-        "       QPF      : 1000.000000 MHz\n"));
+    EXPECT_TRUE(
+        written.contains("       MSR      : EAX1     EDX1     EAX2     EDX2\n"
+                         "       ----------------------------------------------\n"
+                         "                : 00000000 00000000 0C02000C 00000000\n"
+                         "       QPF      : 1000.000000 MHz\n"));
     EXPECT_TRUE(written.endsWith("       QPF      : 1000.000000 MHz\n"));
 }
 
@@ -203,7 +205,10 @@ struct LanguageSettingCase {
     const char* written;
 };
 
-void PrintTo(const LanguageSettingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LanguageSettingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // clang-format off
 const LanguageSettingCase kLanguageSettingCases[] = {
@@ -222,8 +227,9 @@ TEST_P(LanguageSetting, ChoosesTheMenuAndIsWrittenBack)
     WriteSettings(machine, c.file);
     auto window = machine.Start();
     EXPECT_EQ(window->language(), c.language);
-    EXPECT_EQ(window->menu()->title(1),
-              c.language == Language::English ? QString("Edit (&P)") : QString::fromUtf8("編集 (&P)"));
+    EXPECT_EQ(window->menu()->title(1), c.language == Language::English
+                                            ? QString("Edit (&P)")
+                                            : QString::fromUtf8("編集 (&P)"));
     EXPECT_TRUE(SettingsText(machine).contains(c.written));
 }
 
@@ -244,7 +250,8 @@ TEST(Language, SwitchRewritesTextsChecksAndGraysAndKeepsHideOriginalChecked)
                                 menu->title(4)};
     EXPECT_EQ(titles, QStringList({"File (&F)", "Edit (&P)", "Function (&G)", "Help (&H)",
                                    "Language (&L)"}));
-    EXPECT_EQ(menu->text(ID_FUNCTION_HIDE_ORIGINAL), "Hide Original Clock && Multiplier (&H)\tCtrl + H");
+    EXPECT_EQ(menu->text(ID_FUNCTION_HIDE_ORIGINAL),
+              "Hide Original Clock && Multiplier (&H)\tCtrl + H");
     EXPECT_EQ(menu->text(ID_FILE_EXIT), "Exit (&E)\tAlt + F4");
     EXPECT_EQ(menu->text(ID_HELP_ABOUT), "About Kestrix...");
     EXPECT_TRUE(menu->isChecked(ID_FUNCTION_HIDE_ORIGINAL));
@@ -290,7 +297,8 @@ TEST(Help, DocumentsOpenFromTheProgramFolderInTheMenuLanguage)
     auto window = machine.Start();
     for (const HelpCase& c : cases) {
         SCOPED_TRACE(c.document);
-        window->sendCommand(c.language == Language::English ? ID_LANGUAGE_ENGLISH : ID_LANGUAGE_JAPANESE);
+        window->sendCommand(c.language == Language::English ? ID_LANGUAGE_ENGLISH
+                                                            : ID_LANGUAGE_JAPANESE);
         machine.opened.clear();
         window->menu()->trigger(c.command);
         ASSERT_EQ(machine.opened.size(), 1u);
@@ -412,7 +420,10 @@ namespace {
 // A window owned by the main window that still asks the engine while it goes.
 class EngineAskingWindow : public QDialog {
 public:
-    EngineAskingWindow(CMainDialog& main, std::string* seen) : QDialog(&main), main_(main), seen_(seen) {}
+    EngineAskingWindow(CMainDialog& main, std::string* seen)
+        : QDialog(&main), main_(main), seen_(seen)
+    {
+    }
     ~EngineAskingWindow() override
     {
         char buffer[256] = {};

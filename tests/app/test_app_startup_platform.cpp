@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "startup_platform.h"
 #include "model/switches.h"
+#include "startup_platform.h"
 
 namespace {
 

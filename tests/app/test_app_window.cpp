@@ -14,16 +14,17 @@
 #include <vector>
 
 #include "main_dialog.h"
+#include "resources/resource_ids.h"
 #include "support/program_rig.h"
 #include "ui/controls.h"
 #include "ui/menu.h"
-#include "resources/resource_ids.h"
 
 namespace {
 
 constexpr int kFeatureIds[] = {
-    IDC_FEATURE_MMX,   IDC_FEATURE_SSE,       IDC_FEATURE_SSE2, IDC_FEATURE_SSE3, IDC_FEATURE_MMX_EXT,
-    IDC_FEATURE_3DNOW, IDC_FEATURE_3DNOW_EXT, IDC_FEATURE_HTT,  IDC_FEATURE_IA64, IDC_FEATURE_AMD64,
+    IDC_FEATURE_MMX,     IDC_FEATURE_SSE,   IDC_FEATURE_SSE2,      IDC_FEATURE_SSE3,
+    IDC_FEATURE_MMX_EXT, IDC_FEATURE_3DNOW, IDC_FEATURE_3DNOW_EXT, IDC_FEATURE_HTT,
+    IDC_FEATURE_IA64,    IDC_FEATURE_AMD64,
 };
 
 struct WindowCase {
@@ -33,7 +34,10 @@ struct WindowCase {
     std::set<int> enabledFeatures;
 };
 
-void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WindowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 constexpr const char* kOsLine = "Windows XP Professional Service Pack 1 [ 5.1 Build 2600 ]";
 
@@ -118,8 +122,7 @@ TEST_P(WindowValues, EveryControlAsRefreshFillsIt)
         EXPECT_EQ(window->displayText(id), window->text(id)) << "control " << id;
     }
     for (int id : kFeatureIds) {
-        EXPECT_EQ(window->isControlEnabled(id), c.enabledFeatures.count(id) == 1)
-            << "label " << id;
+        EXPECT_EQ(window->isControlEnabled(id), c.enabledFeatures.count(id) == 1) << "label " << id;
     }
     ui::ComboBox* list = window->comboBox(IDC_CPU_LIST);
     ASSERT_NE(list, nullptr);
@@ -136,7 +139,8 @@ TEST(MainWindow, RegisterLineAndTransmetaLines)
     {
         AppRig machine(rig::Northwood());
         auto window = machine.Start();
-        EXPECT_EQ(window->view().msrLine, "                : 00000000 00000000 0C02000C 00000000\n");
+        EXPECT_EQ(window->view().msrLine,
+                  "                : 00000000 00000000 0C02000C 00000000\n");
         EXPECT_EQ(window->view().transmetaText, "");
     }
     {
@@ -214,7 +218,9 @@ TEST(MainWindow, HideOriginalEmptiesTheOriginalColumnChecksTheItemAndShortensThe
     QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(window->hideOriginal());
     EXPECT_TRUE(menu->isChecked(ID_FUNCTION_HIDE_ORIGINAL));
-    for (int id : {IDC_ORIGINAL_CLOCK, IDC_ORIGINAL_SYSTEM_CLOCK, IDC_ORIGINAL_SYSTEM_BUS, IDC_ORIGINAL_MULTIPLIER, IDC_OVER_CLOCK}) EXPECT_EQ(window->text(id), "") << id;
+    for (int id : {IDC_ORIGINAL_CLOCK, IDC_ORIGINAL_SYSTEM_CLOCK, IDC_ORIGINAL_SYSTEM_BUS,
+                   IDC_ORIGINAL_MULTIPLIER, IDC_OVER_CLOCK})
+        EXPECT_EQ(window->text(id), "") << id;
     EXPECT_EQ(window->text(IDC_CLOCK), "2400.00");
     const QByteArray hidden = window->ReportText();
     EXPECT_FALSE(hidden.contains("Current        Original"));
@@ -239,7 +245,10 @@ struct MenuCase {
     bool multiplier;    // 32788
 };
 
-void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MenuCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::string PentiumIiiWithSerialNumber()
 {
@@ -289,9 +298,10 @@ TEST_P(MenuEnabling, ItemsFollowTheDetectedProcessor)
     EXPECT_EQ(menu->isEnabled(ID_FUNCTION_SERIAL_NUMBER), c.serialNumber);
     EXPECT_EQ(menu->isEnabled(ID_FUNCTION_AMD_MULTIPLIER), c.multiplier);
     // Everything else keeps the state it was built with.
-    for (int id : {ID_FILE_CUSTOMIZE, ID_FILE_SAVE_TEXT, ID_FILE_SAVE_IMAGE, ID_FILE_EXIT, ID_EDIT_REFRESH, ID_EDIT_COPY,
-                   ID_EDIT_PREVIEW, ID_EDIT_QUICK_SAVE_IMAGE, ID_FUNCTION_BIOS,
-                   ID_FUNCTION_PERFORMANCE_FREQUENCY, ID_FUNCTION_HIDE_ORIGINAL, ID_HELP_ABOUT, ID_HELP_README}) {
+    for (int id : {ID_FILE_CUSTOMIZE, ID_FILE_SAVE_TEXT, ID_FILE_SAVE_IMAGE, ID_FILE_EXIT,
+                   ID_EDIT_REFRESH, ID_EDIT_COPY, ID_EDIT_PREVIEW, ID_EDIT_QUICK_SAVE_IMAGE,
+                   ID_FUNCTION_BIOS, ID_FUNCTION_PERFORMANCE_FREQUENCY, ID_FUNCTION_HIDE_ORIGINAL,
+                   ID_HELP_ABOUT, ID_HELP_README}) {
         EXPECT_TRUE(menu->isEnabled(id)) << id;
     }
 }
@@ -342,9 +352,12 @@ TEST(MainWindow, TextColourFromTheSettingOrTheSystem)
         ini.close();
         auto window = machine.Start();
         EXPECT_EQ(window->textColor(), 255u);
-        EXPECT_EQ(window->label(IDC_CPU_NAME)->palette().color(QPalette::Active, QPalette::WindowText),
-                  QColor(255, 0, 0));
-        EXPECT_EQ(window->label(IDC_MEMORY_LABEL)->palette().color(QPalette::Active, QPalette::WindowText),
+        EXPECT_EQ(
+            window->label(IDC_CPU_NAME)->palette().color(QPalette::Active, QPalette::WindowText),
+            QColor(255, 0, 0));
+        EXPECT_EQ(window->label(IDC_MEMORY_LABEL)
+                      ->palette()
+                      .color(QPalette::Active, QPalette::WindowText),
                   QColor(255, 0, 0));
     }
     {
@@ -355,8 +368,9 @@ TEST(MainWindow, TextColourFromTheSettingOrTheSystem)
         ini.close();
         auto window = machine.Start();
         const QColor system = QApplication::palette().color(QPalette::Active, QPalette::WindowText);
-        EXPECT_EQ(window->label(IDC_CPU_NAME)->palette().color(QPalette::Active, QPalette::WindowText),
-                  system);
+        EXPECT_EQ(
+            window->label(IDC_CPU_NAME)->palette().color(QPalette::Active, QPalette::WindowText),
+            system);
     }
 }
 

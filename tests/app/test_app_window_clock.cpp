@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "display/lcd_control.h"
-#include "main_dialog.h"
 #include "display/rtc_dialog.h"
 #include "display/rtc_meter.h"
+#include "main_dialog.h"
+#include "resources/resource_ids.h"
 #include "support/program_rig.h"
 #include "ui/menu.h"
-#include "resources/resource_ids.h"
 
 namespace {
 
@@ -169,11 +169,11 @@ TEST(MainWindowRun, TheClockAnswersAndClosesWhileADialogOfTheMainWindowIsOpen)
 // `window` draws them, as a fraction.
 double ScreenDiffers(QWidget* window, const QRect& region)
 {
-    const QImage screen = window->screen()
-                              ->grabWindow(0, region.x(), region.y(), region.width(),
-                                           region.height())
-                              .toImage()
-                              .convertToFormat(QImage::Format_RGB32);
+    const QImage screen =
+        window->screen()
+            ->grabWindow(0, region.x(), region.y(), region.width(), region.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     const QImage own = window->grab(QRect(window->mapFromGlobal(region.topLeft()), region.size()))
                            .toImage()
                            .convertToFormat(QImage::Format_RGB32);

@@ -16,9 +16,9 @@
 
 #include "bios_dialog.h"
 #include "model/bios_info.h"
+#include "resources/resource_ids.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
-#include "resources/resource_ids.h"
 
 namespace {
 
@@ -33,7 +33,9 @@ struct File {
 };
 
 // The nine value boxes in the order of the groups, top to bottom.
-constexpr int kValueIds[9] = {IDC_BIOS_VENDOR, IDC_BIOS_CAPTION, IDC_BIOS_VERSION, IDC_BIOS_DATE, IDC_BOARD_VENDOR, IDC_BOARD_PRODUCT, IDC_BOARD_VERSION, IDC_SYSTEM_VENDOR, IDC_SYSTEM_MODEL};
+constexpr int kValueIds[9] = {IDC_BIOS_VENDOR,   IDC_BIOS_CAPTION,  IDC_BIOS_VERSION,
+                              IDC_BIOS_DATE,     IDC_BOARD_VENDOR,  IDC_BOARD_PRODUCT,
+                              IDC_BOARD_VERSION, IDC_SYSTEM_VENDOR, IDC_SYSTEM_MODEL};
 
 struct Case {
     const char* name;

@@ -14,9 +14,9 @@
 #include "bios_dialog.h"
 #include "model/bios_info.h"
 #include "model/bios_info_status.h"
+#include "resources/resource_ids.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
-#include "resources/resource_ids.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "cpuid_dialog.h"
+#include "resources/resource_ids.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 #include "ui/controls.h"
-#include "resources/resource_ids.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ std::vector<uint32_t> Leaves(const std::vector<std::pair<uint32_t, uint32_t>>& r
 {
     std::vector<uint32_t> out;
     for (auto [first, last] : ranges)
-        for (uint64_t leaf = first; leaf <= last; ++leaf) out.push_back(static_cast<uint32_t>(leaf));
+        for (uint64_t leaf = first; leaf <= last; ++leaf)
+            out.push_back(static_cast<uint32_t>(leaf));
     return out;
 }
 

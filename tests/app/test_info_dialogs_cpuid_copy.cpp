@@ -11,10 +11,10 @@
 #include <string>
 
 #include "cpuid_dialog.h"
+#include "resources/resource_ids.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 #include "ui/controls.h"
-#include "resources/resource_ids.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QTest>
 #include <string>
 
+#include "resources/resource_ids.h"
 #include "serial_dialog.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
-#include "resources/resource_ids.h"
 
 namespace {
 

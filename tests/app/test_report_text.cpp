@@ -51,8 +51,7 @@ std::string Header(const char* version)
 {
     return std::string(kDashes64) + "\n" + "  Kestrix " + version +
            "  Copyright (C) Arvelle. All rights reserved.\n" +
-           "                    Arvelle [https://www.arvelle.example/]\n" + kDashes64 + "\n" +
-           "\n";
+           "                    Arvelle [https://www.arvelle.example/]\n" + kDashes64 + "\n" + "\n";
 }
 
 // --- Pentium III (Coppermine) ---------------------------------------------------
@@ -61,40 +60,40 @@ ReportInput PentiumIIICoppermine()
 {
     ReportInput in;
     in.view.texts = {
-        {IDC_CPU_NAME,              "Intel Pentium III"},
-        {IDC_CODE_NAME,             "Coppermine"},
-        {IDC_VENDOR_STRING,         "GenuineIntel"},
-        {IDC_NAME_STRING,           ""},
-        {IDC_PROCESS_RULE,          "0.18"},
-        {IDC_PLATFORM,              "Socket 370"},
-        {IDC_CPU_TYPE,              "Original OEM Processor"},
-        {IDC_CPU_COUNT,             "1"},
-        {IDC_LOGICAL_COUNT,         ""},
-        {IDC_FAMILY,                "6"},
-        {IDC_MODEL,                 "8"},
-        {IDC_STEPPING,              "6"},
-        {IDC_FAMILY_EX,             ""},
-        {IDC_EXT_FAMILY,            ""},
-        {IDC_BRAND_ID,              "02"},
-        {IDC_APIC_ID,               ""},
-        {IDC_CLOCK,                 "1000.12"},
-        {IDC_ORIGINAL_CLOCK,        "1000.00"},
-        {IDC_SYSTEM_CLOCK,          "100.01"},
+        {IDC_CPU_NAME, "Intel Pentium III"},
+        {IDC_CODE_NAME, "Coppermine"},
+        {IDC_VENDOR_STRING, "GenuineIntel"},
+        {IDC_NAME_STRING, ""},
+        {IDC_PROCESS_RULE, "0.18"},
+        {IDC_PLATFORM, "Socket 370"},
+        {IDC_CPU_TYPE, "Original OEM Processor"},
+        {IDC_CPU_COUNT, "1"},
+        {IDC_LOGICAL_COUNT, ""},
+        {IDC_FAMILY, "6"},
+        {IDC_MODEL, "8"},
+        {IDC_STEPPING, "6"},
+        {IDC_FAMILY_EX, ""},
+        {IDC_EXT_FAMILY, ""},
+        {IDC_BRAND_ID, "02"},
+        {IDC_APIC_ID, ""},
+        {IDC_CLOCK, "1000.12"},
+        {IDC_ORIGINAL_CLOCK, "1000.00"},
+        {IDC_SYSTEM_CLOCK, "100.01"},
         {IDC_ORIGINAL_SYSTEM_CLOCK, "100.00"},
-        {IDC_SYSTEM_BUS,            "100.01"},
-        {IDC_ORIGINAL_SYSTEM_BUS,   "100.00"},
-        {IDC_MULTIPLIER,            "10.00"},
-        {IDC_ORIGINAL_MULTIPLIER,   "10.00"},
-        {IDC_DATA_RATE,             ""},
-        {IDC_OVER_CLOCK,            "0.01"},
-        {IDC_L1_LABEL,              "L1 I-Cache"},
-        {IDC_L1_SIZE,               "16"},
-        {IDC_L1_UNIT,               "KB"},
-        {IDC_L1_DATA_CACHE,         "16"},
-        {IDC_L2_CACHE,              "256"},
-        {IDC_L2_SPEED,              "1/1"},
-        {IDC_L2_CLOCK,              "1000.12"},
-        {IDC_L3_CACHE,              ""},
+        {IDC_SYSTEM_BUS, "100.01"},
+        {IDC_ORIGINAL_SYSTEM_BUS, "100.00"},
+        {IDC_MULTIPLIER, "10.00"},
+        {IDC_ORIGINAL_MULTIPLIER, "10.00"},
+        {IDC_DATA_RATE, ""},
+        {IDC_OVER_CLOCK, "0.01"},
+        {IDC_L1_LABEL, "L1 I-Cache"},
+        {IDC_L1_SIZE, "16"},
+        {IDC_L1_UNIT, "KB"},
+        {IDC_L1_DATA_CACHE, "16"},
+        {IDC_L2_CACHE, "256"},
+        {IDC_L2_SPEED, "1/1"},
+        {IDC_L2_CLOCK, "1000.12"},
+        {IDC_L3_CACHE, ""},
     };
     EnableFeatures(in, {IDC_FEATURE_MMX, IDC_FEATURE_SSE});
     in.view.versionText = "2.3.1.1234";
@@ -112,19 +111,18 @@ ReportInput PentiumIIICoppermine()
         {0x80000000, {0x03020101, 0x00000000, 0x00000000, 0x0C040882}},
         {0x80860000, {0x03020101, 0x00000000, 0x00000000, 0x0C040882}},
     });
-    in.biosText = (
-        "\n" + std::string(kDashes64) + "\n BIOS Information\n" + kDashes64 + "\n" +
-        Lines({
-            "    BIOS Vendor : Award Software International, Inc.",
-            "   BIOS Caption : ASUS CUSL2-C ACPI BIOS Revision 1011",
-            "   BIOS Version : ASUS CUSL2-C ACPI BIOS Revision 1011",
-            "      BIOS Date : 2001/06/12",
-            "  Mother Vendor : ASUSTeK Computer INC.",
-            " Mother Product : CUSL2-C",
-            " Mother Version : REV 1.xx",
-            "  System Vendor :",
-            "   System Model :",
-        }));
+    in.biosText = ("\n" + std::string(kDashes64) + "\n BIOS Information\n" + kDashes64 + "\n" +
+                   Lines({
+                       "    BIOS Vendor : Award Software International, Inc.",
+                       "   BIOS Caption : ASUS CUSL2-C ACPI BIOS Revision 1011",
+                       "   BIOS Version : ASUS CUSL2-C ACPI BIOS Revision 1011",
+                       "      BIOS Date : 2001/06/12",
+                       "  Mother Vendor : ASUSTeK Computer INC.",
+                       " Mother Product : CUSL2-C",
+                       " Mother Version : REV 1.xx",
+                       "  System Vendor :",
+                       "   System Model :",
+                   }));
     return in;
 }
 
@@ -193,35 +191,35 @@ ReportInput Pentium4Northwood(bool hideOriginal)
 {
     ReportInput in;
     in.view.texts = {
-        {IDC_CPU_NAME,      "Intel Pentium 4"},
-        {IDC_CODE_NAME,     "Northwood"},
+        {IDC_CPU_NAME, "Intel Pentium 4"},
+        {IDC_CODE_NAME, "Northwood"},
         {IDC_VENDOR_STRING, "GenuineIntel"},
-        {IDC_NAME_STRING,   "Intel(R) Pentium(R) 4 CPU 3.06GHz"},
-        {IDC_PROCESS_RULE,  "0.13"},
-        {IDC_PLATFORM,      "Socket 478"},
-        {IDC_CPU_TYPE,      "Original OEM Processor"},
-        {IDC_CPU_COUNT,     "2"},
+        {IDC_NAME_STRING, "Intel(R) Pentium(R) 4 CPU 3.06GHz"},
+        {IDC_PROCESS_RULE, "0.13"},
+        {IDC_PLATFORM, "Socket 478"},
+        {IDC_CPU_TYPE, "Original OEM Processor"},
+        {IDC_CPU_COUNT, "2"},
         {IDC_LOGICAL_COUNT, "2"},
-        {IDC_FAMILY,        "F"},
-        {IDC_MODEL,         "2"},
-        {IDC_STEPPING,      "7"},
-        {IDC_FAMILY_EX,     "00"},
-        {IDC_EXT_FAMILY,    ""},
-        {IDC_BRAND_ID,      ""},
-        {IDC_APIC_ID,       "01"},
-        {IDC_CLOCK,         "3066.84"},
-        {IDC_SYSTEM_CLOCK,  "133.34"},
-        {IDC_SYSTEM_BUS,    "533.36"},
-        {IDC_MULTIPLIER,    "23.00"},
-        {IDC_DATA_RATE,     "QDR"},
-        {IDC_L1_LABEL,      "L1 T-Cache"},
-        {IDC_L1_SIZE,       "12"},
-        {IDC_L1_UNIT,       "KuOps"},
+        {IDC_FAMILY, "F"},
+        {IDC_MODEL, "2"},
+        {IDC_STEPPING, "7"},
+        {IDC_FAMILY_EX, "00"},
+        {IDC_EXT_FAMILY, ""},
+        {IDC_BRAND_ID, ""},
+        {IDC_APIC_ID, "01"},
+        {IDC_CLOCK, "3066.84"},
+        {IDC_SYSTEM_CLOCK, "133.34"},
+        {IDC_SYSTEM_BUS, "533.36"},
+        {IDC_MULTIPLIER, "23.00"},
+        {IDC_DATA_RATE, "QDR"},
+        {IDC_L1_LABEL, "L1 T-Cache"},
+        {IDC_L1_SIZE, "12"},
+        {IDC_L1_UNIT, "KuOps"},
         {IDC_L1_DATA_CACHE, "8"},
-        {IDC_L2_CACHE,      "512"},
-        {IDC_L2_SPEED,      "1/1"},
-        {IDC_L2_CLOCK,      "3066.84"},
-        {IDC_L3_CACHE,      ""},
+        {IDC_L2_CACHE, "512"},
+        {IDC_L2_SPEED, "1/1"},
+        {IDC_L2_CLOCK, "3066.84"},
+        {IDC_L3_CACHE, ""},
     };
     if (!hideOriginal) {
         in.view.texts[IDC_ORIGINAL_CLOCK] = "3066.00";
@@ -339,37 +337,38 @@ TEST(ReportText, AthlonXpThoroughbred)
 {
     ReportInput in;
     in.view.texts = {
-        {IDC_CPU_NAME,              "AMD Athlon XP"},
-        {IDC_CODE_NAME,             "Thoroughbred"},
-        {IDC_VENDOR_STRING,         "AuthenticAMD"},
-        {IDC_NAME_STRING,           "AMD Athlon(tm) XP 2400+"},
-        {IDC_PROCESS_RULE,          "0.13"},
-        {IDC_PLATFORM,              "Socket A"},
-        {IDC_CPU_TYPE,              ""},
-        {IDC_CPU_COUNT,             "1"},
-        {IDC_FAMILY,                "6"},
-        {IDC_MODEL,                 "8"},
-        {IDC_STEPPING,              "1"},
-        {IDC_EXT_FAMILY,            "7"},
-        {IDC_CLOCK,                 "1990.00"},
-        {IDC_ORIGINAL_CLOCK,        "2000.00"},
-        {IDC_SYSTEM_CLOCK,          "132.67"},
+        {IDC_CPU_NAME, "AMD Athlon XP"},
+        {IDC_CODE_NAME, "Thoroughbred"},
+        {IDC_VENDOR_STRING, "AuthenticAMD"},
+        {IDC_NAME_STRING, "AMD Athlon(tm) XP 2400+"},
+        {IDC_PROCESS_RULE, "0.13"},
+        {IDC_PLATFORM, "Socket A"},
+        {IDC_CPU_TYPE, ""},
+        {IDC_CPU_COUNT, "1"},
+        {IDC_FAMILY, "6"},
+        {IDC_MODEL, "8"},
+        {IDC_STEPPING, "1"},
+        {IDC_EXT_FAMILY, "7"},
+        {IDC_CLOCK, "1990.00"},
+        {IDC_ORIGINAL_CLOCK, "2000.00"},
+        {IDC_SYSTEM_CLOCK, "132.67"},
         {IDC_ORIGINAL_SYSTEM_CLOCK, "133.33"},
-        {IDC_SYSTEM_BUS,            "265.33"},
-        {IDC_ORIGINAL_SYSTEM_BUS,   "266.67"},
-        {IDC_MULTIPLIER,            "15.00"},
-        {IDC_ORIGINAL_MULTIPLIER,   "15.00"},
-        {IDC_DATA_RATE,             "DDR"},
-        {IDC_OVER_CLOCK,            "-0.50"},
-        {IDC_L1_LABEL,              "L1 I-Cache"},
-        {IDC_L1_SIZE,               "64"},
-        {IDC_L1_UNIT,               "KB"},
-        {IDC_L1_DATA_CACHE,         "64"},
-        {IDC_L2_CACHE,              "256"},
-        {IDC_L2_SPEED,              "1/1"},
-        {IDC_L2_CLOCK,              "1990.00"},
+        {IDC_SYSTEM_BUS, "265.33"},
+        {IDC_ORIGINAL_SYSTEM_BUS, "266.67"},
+        {IDC_MULTIPLIER, "15.00"},
+        {IDC_ORIGINAL_MULTIPLIER, "15.00"},
+        {IDC_DATA_RATE, "DDR"},
+        {IDC_OVER_CLOCK, "-0.50"},
+        {IDC_L1_LABEL, "L1 I-Cache"},
+        {IDC_L1_SIZE, "64"},
+        {IDC_L1_UNIT, "KB"},
+        {IDC_L1_DATA_CACHE, "64"},
+        {IDC_L2_CACHE, "256"},
+        {IDC_L2_SPEED, "1/1"},
+        {IDC_L2_CLOCK, "1990.00"},
     };
-    EnableFeatures(in, {IDC_FEATURE_MMX, IDC_FEATURE_SSE, IDC_FEATURE_MMX_EXT, IDC_FEATURE_3DNOW, IDC_FEATURE_3DNOW_EXT});
+    EnableFeatures(in, {IDC_FEATURE_MMX, IDC_FEATURE_SSE, IDC_FEATURE_MMX_EXT, IDC_FEATURE_3DNOW,
+                        IDC_FEATURE_3DNOW_EXT});
     in.view.versionText = "2.3.1.5";
     in.osName = "Windows 2000";
     in.osEdition = "Professional";
@@ -445,20 +444,20 @@ TEST(ReportText, TransmetaCrusoe)
 {
     ReportInput in;
     in.view.texts = {
-        {IDC_CPU_NAME,      "Transmeta Crusoe TM5600"},
+        {IDC_CPU_NAME, "Transmeta Crusoe TM5600"},
         {IDC_VENDOR_STRING, "GenuineTMx86"},
-        {IDC_NAME_STRING,   "Transmeta(tm) Crusoe(tm) Processor TM5600"},
-        {IDC_PROCESS_RULE,  ""},
-        {IDC_CPU_COUNT,     "1"},
-        {IDC_FAMILY,        "5"},
-        {IDC_MODEL,         "4"},
-        {IDC_STEPPING,      "3"},
-        {IDC_CLOCK,         "598.21"},
-        {IDC_L1_LABEL,      "L1 I-Cache"},
-        {IDC_L1_SIZE,       "64"},
-        {IDC_L1_UNIT,       "KB"},
+        {IDC_NAME_STRING, "Transmeta(tm) Crusoe(tm) Processor TM5600"},
+        {IDC_PROCESS_RULE, ""},
+        {IDC_CPU_COUNT, "1"},
+        {IDC_FAMILY, "5"},
+        {IDC_MODEL, "4"},
+        {IDC_STEPPING, "3"},
+        {IDC_CLOCK, "598.21"},
+        {IDC_L1_LABEL, "L1 I-Cache"},
+        {IDC_L1_SIZE, "64"},
+        {IDC_L1_UNIT, "KB"},
         {IDC_L1_DATA_CACHE, "64"},
-        {IDC_L2_CACHE,      "512"},
+        {IDC_L2_CACHE, "512"},
     };
     EnableFeatures(in, {IDC_FEATURE_MMX});
     in.view.transmetaText =
@@ -528,7 +527,10 @@ TEST(ReportText, TransmetaCrusoe)
 TEST(ReportText, ProcessorWithoutCpuid)
 {
     ReportInput in;
-    in.view.texts = {{IDC_CPU_NAME, "Intel 486DX"}, {IDC_PROCESS_RULE, "1.0"}, {IDC_CPU_COUNT, "1"}, {IDC_CLOCK, "33.00"}};
+    in.view.texts = {{IDC_CPU_NAME, "Intel 486DX"},
+                     {IDC_PROCESS_RULE, "1.0"},
+                     {IDC_CPU_COUNT, "1"},
+                     {IDC_CLOCK, "33.00"}};
     in.view.versionText = "2.3.1.1";
     in.osName = "Windows 95";
     in.dateTime = {1999, 1, 2, 3, 4, 5};
@@ -573,7 +575,9 @@ TEST(ReportText, ProcessorWithoutCpuid)
 TEST(ReportText, FeatureLineListsAllTenInFixedOrder)
 {
     ReportInput in;
-    EnableFeatures(in, {IDC_FEATURE_MMX, IDC_FEATURE_SSE, IDC_FEATURE_SSE2, IDC_FEATURE_3DNOW, IDC_FEATURE_3DNOW_EXT, IDC_FEATURE_MMX_EXT, IDC_FEATURE_HTT, IDC_FEATURE_AMD64, IDC_FEATURE_IA64, IDC_FEATURE_SSE3});
+    EnableFeatures(in, {IDC_FEATURE_MMX, IDC_FEATURE_SSE, IDC_FEATURE_SSE2, IDC_FEATURE_3DNOW,
+                        IDC_FEATURE_3DNOW_EXT, IDC_FEATURE_MMX_EXT, IDC_FEATURE_HTT,
+                        IDC_FEATURE_AMD64, IDC_FEATURE_IA64, IDC_FEATURE_SSE3});
     EXPECT_NE(Report(in).find("\n        Feature : MMX SSE SSE2 SSE3 MMX+ 3DNow! 3DNow!+ HTT "
                               "IA-64 AMD64\n"),
               std::string::npos);
@@ -620,7 +624,10 @@ TEST(ReportText, OriginalWithoutCurrentKeepsItsColumn)
     // original value into the next row; the over-clock, not known without a current
     // clock, is an empty value (not "0.00 %").
     ReportInput in;
-    in.view.texts = {{IDC_ORIGINAL_CLOCK, "1000.00"}, {IDC_SYSTEM_CLOCK, "100.00"}, {IDC_ORIGINAL_SYSTEM_CLOCK, "100.00"}, {IDC_ORIGINAL_MULTIPLIER, "7.50"}};
+    in.view.texts = {{IDC_ORIGINAL_CLOCK, "1000.00"},
+                     {IDC_SYSTEM_CLOCK, "100.00"},
+                     {IDC_ORIGINAL_SYSTEM_CLOCK, "100.00"},
+                     {IDC_ORIGINAL_MULTIPLIER, "7.50"}};
     const std::string expected = Lines({
         "",
         "                    Current        Original",
@@ -636,8 +643,9 @@ TEST(ReportText, OriginalWithoutCurrentKeepsItsColumn)
 TEST(ReportText, CacheSizesAreWholeNumbersAndZeroIsLeftOut)
 {
     ReportInput in;
-    in.view.texts = {{IDC_L1_LABEL, "L1 Unified"}, {IDC_L1_SIZE, "8"},    {IDC_L1_UNIT, "KB"},      {IDC_L1_DATA_CACHE, "0"},
-                {IDC_L2_CACHE, "1024"},       {IDC_L2_SPEED, "Full"}, {IDC_L2_CLOCK, "1400.00"}, {IDC_L3_CACHE, "2048"}};
+    in.view.texts = {{IDC_L1_LABEL, "L1 Unified"}, {IDC_L1_SIZE, "8"},     {IDC_L1_UNIT, "KB"},
+                     {IDC_L1_DATA_CACHE, "0"},     {IDC_L2_CACHE, "1024"}, {IDC_L2_SPEED, "Full"},
+                     {IDC_L2_CLOCK, "1400.00"},    {IDC_L3_CACHE, "2048"}};
     const std::string expected = Lines({
         "",
         "     L1 Unified :    8 KB",

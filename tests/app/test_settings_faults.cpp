@@ -14,9 +14,9 @@
 #include <string>
 
 #include "model/instance_lock.h"
-#include "platform/profile.h"
 #include "model/program_paths.h"
 #include "model/settings.h"
+#include "platform/profile.h"
 #include "support/fault_files.h"
 #include "test_settings_files.h"
 

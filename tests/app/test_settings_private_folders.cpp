@@ -65,14 +65,12 @@ TEST_F(PrivateFolders, ProgramFolderIsUsedOnlyWhenItIsTheUsersAlone)
     };
     const Case cases[] = {
         {"own folder", false, [](const std::string&) {}, true},
-        {"shared with its group", false,
-         [](const std::string& bin) { ::chmod(bin.c_str(), 0775); }, false},
+        {"shared with its group", false, [](const std::string& bin) { ::chmod(bin.c_str(), 0775); },
+         false},
         {"open to others", false, [](const std::string& bin) { ::chmod(bin.c_str(), 0757); },
          false},
         {"owned by another user", true,
-         [](const std::string& bin) {
-             ASSERT_EQ(::chown(bin.c_str(), kNobodyId, kNobodyId), 0);
-         },
+         [](const std::string& bin) { ASSERT_EQ(::chown(bin.c_str(), kNobodyId, kNobodyId), 0); },
          false},
     };
     for (const Case& c : cases) {

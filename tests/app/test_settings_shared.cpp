@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile.h"
 #include "model/settings.h"
+#include "platform/profile.h"
 #include "support/fault_files.h"
 #include "test_settings_files.h"
 

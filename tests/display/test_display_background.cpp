@@ -89,8 +89,7 @@ TEST_F(BackgroundTest, JpegPictureTiles)
     };
     for (const auto& p : probes) {
         SCOPED_TRACE(testing::Message() << "x " << p.x << " y " << p.y);
-        EXPECT_TRUE(Near(area.pixel(p.x, p.y), p.expected, 16))
-            << std::hex << area.pixel(p.x, p.y);
+        EXPECT_TRUE(Near(area.pixel(p.x, p.y), p.expected, 16)) << std::hex << area.pixel(p.x, p.y);
     }
 }
 
@@ -102,13 +101,9 @@ TEST_F(BackgroundTest, GrayTurnsTrueColourPicturesGrey)
         int grey;
     };
     const Case cases[] = {
-        {qRgb(255, 0, 0), 73},
-        {qRgb(0, 255, 0), 155},
-        {qRgb(0, 0, 255), 25},
-        {qRgb(255, 255, 255), 255},
-        {qRgb(10, 20, 30), 18},  // (290 + 1220 + 300) / 100
-        {qRgb(1, 1, 1), 1},
-        {qRgb(0, 1, 0), 0},      // 61 / 100
+        {qRgb(255, 0, 0), 73},      {qRgb(0, 255, 0), 155}, {qRgb(0, 0, 255), 25},
+        {qRgb(255, 255, 255), 255}, {qRgb(10, 20, 30), 18},  // (290 + 1220 + 300) / 100
+        {qRgb(1, 1, 1), 1},         {qRgb(0, 1, 0), 0},      // 61 / 100
     };
     for (const Case& c : cases) {
         for (const char* format : {"BMP", "PNG"}) {
@@ -164,12 +159,9 @@ TEST_F(BackgroundTest, UnreadableFilesGiveNoBackground)
     const QByteArray png = ReadBytes(Path("whole.png"));
     const QByteArray jpg = ReadBytes(Path("whole.jpg"));
     const Case cases[] = {
-        {"cut.bmp", bmp.left(bmp.size() / 2)},
-        {"cut.png", png.left(png.size() / 2)},
-        {"cut.jpg", jpg.left(jpg.size() / 2)},
-        {"header.bmp", bmp.left(14)},
-        {"signature.png", png.left(8)},
-        {"text.png", QByteArray("this is not a picture\n")},
+        {"cut.bmp", bmp.left(bmp.size() / 2)}, {"cut.png", png.left(png.size() / 2)},
+        {"cut.jpg", jpg.left(jpg.size() / 2)}, {"header.bmp", bmp.left(14)},
+        {"signature.png", png.left(8)},        {"text.png", QByteArray("this is not a picture\n")},
         {"empty.jpg", QByteArray()},
     };
     for (const Case& c : cases) {
@@ -262,12 +254,9 @@ TEST_F(BackgroundTest, ProgramBitmapsByResourceName)
     };
     // The LCD font sheets: 32 x 3 cells of 22 x 30, 16 x 22 and 11 x 15 pixels.
     const Case cases[] = {
-        {"#150", true, QSize(704, 90)},
-        {"#151", true, QSize(512, 66)},
-        {"#152", true, QSize(352, 45)},
-        {"#149", false, QSize(0, 0)},
-        {"#", false, QSize(0, 0)},
-        {"#x150", false, QSize(0, 0)},
+        {"#150", true, QSize(704, 90)}, {"#151", true, QSize(512, 66)},
+        {"#152", true, QSize(352, 45)}, {"#149", false, QSize(0, 0)},
+        {"#", false, QSize(0, 0)},      {"#x150", false, QSize(0, 0)},
         {"150", false, QSize(0, 0)},
     };
     for (const Case& c : cases) {

@@ -14,13 +14,13 @@
 
 #include "display/capture.h"
 #include "display/customize_choosers.h"
-#include "resources/dialog_102.h"
 #include "display/image_buffer.h"
+#include "resources/dialog_102.h"
+#include "resources/resource_ids.h"
 #include "test_display_support.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
-#include "resources/resource_ids.h"
 
 namespace {
 
@@ -191,10 +191,14 @@ TEST_F(CaptureTest, SaveImageWritesTheFormatItsExtensionNames)
         const char* format;
     };
     const Case cases[] = {
-        {"shot.png", "shot.png", "png"},         {"shot.bmp", "shot.bmp", "bmp"},
-        {"shot.PNG", "shot.PNG", "png"},         {"shot.Bmp", "shot.Bmp", "bmp"},
-        {"shot.BMP", "shot.BMP", "bmp"},         {"shot.jpg", "shot.jpg.png", "png"},
-        {"shot", "shot.png", "png"},             {"shot.", "shot.png", "png"},
+        {"shot.png", "shot.png", "png"},
+        {"shot.bmp", "shot.bmp", "bmp"},
+        {"shot.PNG", "shot.PNG", "png"},
+        {"shot.Bmp", "shot.Bmp", "bmp"},
+        {"shot.BMP", "shot.BMP", "bmp"},
+        {"shot.jpg", "shot.jpg.png", "png"},
+        {"shot", "shot.png", "png"},
+        {"shot.", "shot.png", "png"},
         {"shot.png.txt", "shot.png.txt.png", "png"},
     };
     for (const Case& c : cases) {

@@ -21,13 +21,13 @@
 #include "display/lcd_control.h"
 #include "display/rtc_dialog.h"
 #include "display/rtc_meter.h"
+#include "resources/resource_ids.h"
 #include "support/dump_text.h"
 #include "support/fake_clock.h"
 #include "support/fake_program_context.h"
 #include "test_display_support.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
-#include "resources/resource_ids.h"
 
 namespace {
 
@@ -143,9 +143,9 @@ TEST_F(CustomizeTest, StartsFromDefaultsWithoutWritingAnything)
     EXPECT_EQ(Text(IDC_PICTURE_SIZE), "");
     EXPECT_EQ(Text(IDC_WINDOW_SIZE), "480 x 390");
     EXPECT_EQ(Text(IDC_TEXT_COLOR), QStringLiteral("RGB( %1, %2, %3 )")
-                              .arg(systemColour.red())
-                              .arg(systemColour.green())
-                              .arg(systemColour.blue()));
+                                        .arg(systemColour.red())
+                                        .arg(systemColour.green())
+                                        .arg(systemColour.blue()));
     EXPECT_EQ(main_.textColor(), system);
     EXPECT_EQ(Text(IDC_LCD_ON_COLOR), "RGB( 255, 255, 0 )");
     EXPECT_EQ(Text(IDC_LCD_OFF_COLOR), "RGB( 64, 64, 64 )");
@@ -204,12 +204,9 @@ TEST_F(CustomizeTest, PictureSizeOfTheStoredPicture)
         bool grayEnabled;
     };
     const Case cases[] = {
-        {Path("true.bmp"), "5 x 4 x 24", true},
-        {Path("true.png"), "7 x 3 x 24", true},
-        {Path("true.jpg"), "9 x 8 x 24", true},
-        {Path("broken.png"), "", true},
-        {Path("absent.png"), "", true},
-        {"#150", "", true},
+        {Path("true.bmp"), "5 x 4 x 24", true}, {Path("true.png"), "7 x 3 x 24", true},
+        {Path("true.jpg"), "9 x 8 x 24", true}, {Path("broken.png"), "", true},
+        {Path("absent.png"), "", true},         {"#150", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -260,9 +257,9 @@ TEST_F(CustomizeTest, SelectFileWritesThePathAndAppliesIt)
     };
     // In this order: a failed probe keeps what the previous choice showed.
     const Case cases[] = {
-        {"true.bmp", "4 x 3 x 24", true},  {"palette.bmp", "6 x 5 x 8", false},
-        {"junk.png", "6 x 5 x 8", false},  {"true.png", "2 x 9 x 24", true},
-        {"junk.png", "2 x 9 x 24", true},  {"photo.jpeg", "8 x 8 x 24", true},
+        {"true.bmp", "4 x 3 x 24", true}, {"palette.bmp", "6 x 5 x 8", false},
+        {"junk.png", "6 x 5 x 8", false}, {"true.png", "2 x 9 x 24", true},
+        {"junk.png", "2 x 9 x 24", true}, {"photo.jpeg", "8 x 8 x 24", true},
     };
     CCustomizeDialog& dialog = Open();
     Click(IDC_GRAY);  // grey on
@@ -299,7 +296,8 @@ TEST_F(CustomizeTest, CancelledChoicesChangeNothing)
     CCustomizeDialog& dialog = Open();
     nextFile_.clear();
     nextColor_ = QColor();
-    for (int id : {IDC_SELECT_FILE, IDC_SELECT_TEXT_COLOR, IDC_SELECT_LCD_ON, IDC_SELECT_LCD_OFF, IDC_SELECT_LCD_GRID}) {
+    for (int id : {IDC_SELECT_FILE, IDC_SELECT_TEXT_COLOR, IDC_SELECT_LCD_ON, IDC_SELECT_LCD_OFF,
+                   IDC_SELECT_LCD_GRID}) {
         SCOPED_TRACE(id);
         Click(id);
     }
@@ -351,12 +349,15 @@ TEST_F(CustomizeTest, LcdColourButtonsWriteTheirKey)
     const Case cases[] = {
         {IDC_SELECT_LCD_ON, "LcdOn", IDC_LCD_ON_COLOR, {Rgb(0, 0, 0), chosen, Rgb(64, 64, 64)}},
         {IDC_SELECT_LCD_OFF, "LcdOff", IDC_LCD_OFF_COLOR, {Rgb(0, 0, 0), Rgb(255, 255, 0), chosen}},
-        {IDC_SELECT_LCD_GRID, "LcdGrid", IDC_LCD_GRID_COLOR, {chosen, Rgb(255, 255, 0), Rgb(64, 64, 64)}},
+        {IDC_SELECT_LCD_GRID,
+         "LcdGrid",
+         IDC_LCD_GRID_COLOR,
+         {chosen, Rgb(255, 255, 0), Rgb(64, 64, 64)}},
     };
     for (const bool rtcOpen : {false, true}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.key << (rtcOpen ? " with" : " without")
-                                            << " the clock window");
+            SCOPED_TRACE(testing::Message()
+                         << c.key << (rtcOpen ? " with" : " without") << " the clock window");
             QFile::remove(Ini());
             CRealTimeClockDialog* rtc = rtcOpen ? &OpenRealTimeClock() : nullptr;
             CCustomizeDialog& dialog = Open();
@@ -387,19 +388,14 @@ TEST_F(CustomizeTest, PresetsSetTheThreeColours)
         int off[3];
     };
     const Case presets[10] = {
-        {{0, 0, 0}, {255, 255, 0}, {64, 64, 64}},
-        {{0, 0, 0}, {0, 255, 0}, {64, 64, 64}},
-        {{0, 0, 0}, {255, 255, 50}, {103, 103, 30}},
-        {{0, 0, 0}, {0, 255, 50}, {0, 103, 30}},
-        {{0, 0, 0}, {60, 0, 255}, {30, 0, 103}},
-        {{0, 0, 0}, {255, 181, 63}, {103, 64, 23}},
-        {{0, 0, 0}, {255, 60, 0}, {103, 30, 0}},
-        {{255, 140, 0}, {0, 0, 0}, {223, 123, 0}},
-        {{172, 229, 0}, {0, 0, 0}, {150, 200, 0}},
-        {{0, 255, 128}, {0, 0, 0}, {0, 200, 80}},
+        {{0, 0, 0}, {255, 255, 0}, {64, 64, 64}},    {{0, 0, 0}, {0, 255, 0}, {64, 64, 64}},
+        {{0, 0, 0}, {255, 255, 50}, {103, 103, 30}}, {{0, 0, 0}, {0, 255, 50}, {0, 103, 30}},
+        {{0, 0, 0}, {60, 0, 255}, {30, 0, 103}},     {{0, 0, 0}, {255, 181, 63}, {103, 64, 23}},
+        {{0, 0, 0}, {255, 60, 0}, {103, 30, 0}},     {{255, 140, 0}, {0, 0, 0}, {223, 123, 0}},
+        {{172, 229, 0}, {0, 0, 0}, {150, 200, 0}},   {{0, 255, 128}, {0, 0, 0}, {0, 200, 80}},
     };
-    auto colour = [](const int (&rgb)[3]) { return Rgb(rgb[0], rgb[1], rgb[2]); };
-    auto text = [](const int (&rgb)[3]) {
+    auto colour = [](const int(&rgb)[3]) { return Rgb(rgb[0], rgb[1], rgb[2]); };
+    auto text = [](const int(&rgb)[3]) {
         return QStringLiteral("RGB( %1, %2, %3 )").arg(rgb[0]).arg(rgb[1]).arg(rgb[2]);
     };
 
@@ -518,10 +514,12 @@ TEST_F(CustomizeTest, MethodHelpInBothLanguages)
         const char* text;
     };
     const Case cases[] = {
-        {Language::Japanese, "クロックが正確に測定できない場合のみ With Load を選択してください。\r\n"
-            "若干負荷は増えますが、クロックが正確に測定できるようになるはずです。"},
-        {Language::English, "Only when clock cannot measure correctly, Please choose With Load.\r\n"
-            "Although load increases a little, clock can measure correctly."},
+        {Language::Japanese,
+         "クロックが正確に測定できない場合のみ With Load を選択してください。\r\n"
+         "若干負荷は増えますが、クロックが正確に測定できるようになるはずです。"},
+        {Language::English,
+         "Only when clock cannot measure correctly, Please choose With Load.\r\n"
+         "Although load increases a little, clock can measure correctly."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));

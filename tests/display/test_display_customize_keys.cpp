@@ -12,10 +12,10 @@
 
 #include "display/customize_dialog.h"
 #include "display/lcd_control.h"
+#include "resources/resource_ids.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 #include "ui/message_box.h"
-#include "resources/resource_ids.h"
 
 namespace {
 

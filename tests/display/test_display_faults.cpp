@@ -15,13 +15,13 @@
 #include "display/background.h"
 #include "display/capture.h"
 #include "display/customize_choosers.h"
-#include "resources/dialog_102.h"
 #include "display/image_buffer.h"
+#include "resources/dialog_102.h"
+#include "resources/resource_ids.h"
 #include "support/fault_files.h"
 #include "test_display_support.h"
 #include "ui/dialog.h"
 #include "ui/message_box.h"
-#include "resources/resource_ids.h"
 
 namespace {
 

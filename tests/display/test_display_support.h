@@ -112,7 +112,8 @@ inline QByteArray Bmp8(const QImage& picture)
     for (int row = 0; row < picture.height(); ++row) {
         for (int x = 0; x < stride; ++x) {
             const bool pixel = x < picture.width();
-            bytes.append(pixel ? char(indices[size_t(row) * size_t(picture.width()) + size_t(x)]) : '\0');
+            bytes.append(pixel ? char(indices[size_t(row) * size_t(picture.width()) + size_t(x)])
+                               : '\0');
         }
     }
     return bytes;

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "display/lcd_control.h"
-#include "test_lcd_dots.h"
 #include "resources/resource_ids.h"
+#include "test_lcd_dots.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "resources/lcd_glyphs.h"
 #include "display/lcd_sheet.h"
+#include "resources/lcd_glyphs.h"
 #include "test_lcd_dots.h"
 
 namespace {

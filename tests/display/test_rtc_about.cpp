@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "corvane/sysinfo.h"
 #include "display/about_dialog.h"
 #include "display/about_text.h"
-#include "corvane/sysinfo.h"
 #include "display/lcd_control.h"
 #include "model/settings.h"
 #include "support/dump_text.h"

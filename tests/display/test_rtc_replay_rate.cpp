@@ -9,13 +9,13 @@
 
 #include "display/lcd_control.h"
 #include "display/rtc_dialog.h"
+#include "resources/resource_ids.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
-#include "resources/resource_ids.h"
 
 namespace {
 
-constexpr int64_t kSecond = 1000000000;  // ns
+constexpr int64_t kSecond = 1000000000;                // ns
 constexpr char kUnlit[] = "                        ";  // two lines of twelve blanks
 
 // Pentium M, multiplier 16 in register 0x2A; `rate` adds the tsc-hz line.

@@ -17,9 +17,9 @@
 #include "display/lcd_control.h"
 #include "display/rtc_dialog.h"
 #include "model/settings.h"
+#include "resources/resource_ids.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
-#include "resources/resource_ids.h"
 
 namespace {
 

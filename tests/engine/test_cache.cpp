@@ -163,11 +163,26 @@ TEST(CacheDescriptor, EachKnownDescriptorSetsOneCacheOnly)
         details.fill(-1);
         int detail = 0;
         switch (c.target) {
-            case Target::L1I: sizes.l1I = c.size; detail = 0; break;
-            case Target::Trace: sizes.trace = c.size; detail = 0; break;
-            case Target::L1D: sizes.l1D = c.size; detail = 2; break;
-            case Target::L2: sizes.l2 = c.size; detail = 4; break;
-            case Target::L3: sizes.l3 = c.size; detail = 6; break;
+            case Target::L1I:
+                sizes.l1I = c.size;
+                detail = 0;
+                break;
+            case Target::Trace:
+                sizes.trace = c.size;
+                detail = 0;
+                break;
+            case Target::L1D:
+                sizes.l1D = c.size;
+                detail = 2;
+                break;
+            case Target::L2:
+                sizes.l2 = c.size;
+                detail = 4;
+                break;
+            case Target::L3:
+                sizes.l3 = c.size;
+                detail = 6;
+                break;
         }
         details[detail] = c.ways;
         details[detail + 1] = c.line;
@@ -182,15 +197,15 @@ TEST(CacheDescriptor, EachKnownDescriptorSetsOneCacheOnly)
 
 TEST(CacheDescriptor, UnknownAndTlbBytesChangeNothingButTheTexts)
 {
-    for (int descriptor : {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x07, 0x11, 0x50, 0x5B, 0x5D,
-                           0x8E, 0xB0, 0xF0, 0xFF}) {
+    for (int descriptor : {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x07, 0x11, 0x50, 0x5B, 0x5D, 0x8E,
+                           0xB0, 0xF0, 0xFF}) {
         SCOPED_TRACE(testing::Message() << "descriptor 0x" << std::hex << descriptor);
         CpuContext ctx = FreshContext();
         ApplyDescriptor(ctx, static_cast<uint8_t>(descriptor));
         EXPECT_EQ(SizesOf(ctx), (Sizes{-1, -1, -1, -1, -1}));
         EXPECT_EQ(Details(ctx), (std::array<int, 8>{-1, -1, -1, -1, -1, -1, -1, -1}));
-        EXPECT_EQ(DetailTexts(ctx), (std::array<std::string, 8>{"-1", "-1", "-1", "-1", "-1",
-                                                                 "-1", "-1", "-1"}));
+        EXPECT_EQ(DetailTexts(ctx),
+                  (std::array<std::string, 8>{"-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1"}));
     }
 }
 

@@ -82,7 +82,10 @@ std::vector<uint32_t> Window(uint32_t start, uint32_t end)
 
 // Counter readings A, B, C with 1500 counts per read and `window` counts between B and C
 // after the read cost is taken out.
-std::vector<int64_t> Counter(int64_t window) { return {1000, 2500, 2500 + 1500 + window}; }
+std::vector<int64_t> Counter(int64_t window)
+{
+    return {1000, 2500, 2500 + 1500 + window};
+}
 
 // clang-format off
 const std::vector<MeasureCase> kMeasureCases = {
@@ -148,8 +151,8 @@ TEST(MeasureClock, PreloadWaitsUntil500msHavePassed)
 struct SimulatedCase {
     const char* name;
     int variableClock;
-    int64_t stepNs;     // time each timer reading takes
-    int64_t startMs;    // tick count at the start
+    int64_t stepNs;   // time each timer reading takes
+    int64_t startMs;  // tick count at the start
 };
 
 TEST(MeasureClock, SimulatedTwoGigahertzProcessor)
@@ -185,7 +188,7 @@ TEST(MeasureClock, SimulatedTwoGigahertzProcessor)
             EXPECT_GE(toTsc0, 500 * 1000000ll);
         else
             EXPECT_LT(toTsc0, 100 * 1000000ll);  // no pre-load: straight to the window
-        EXPECT_GT(window, 499 * 1000000ll);  // the first window tick may be nearly over
+        EXPECT_GT(window, 499 * 1000000ll);      // the first window tick may be nearly over
         EXPECT_LT(window, 502 * 1000000ll);
     }
 }

@@ -157,13 +157,22 @@ TEST(Detect, VendorTable)
         int code;
         const char* name;
     } cases[] = {
-        {"GenuineIntel", 1, "Intel"},  {"AuthenticAMD", 2, "AMD"},   {"GenuineTMx86", 3, "Transmeta"},
-        {"CyrixInstead", 4, "Cyrix"},  {"RiseRiseRise", 8, "Rise"},  {"NexGenDriven", 9, "NexGen"},
-        {"UMC UMC UMC ", 7, "UMC"},    {"Geode By NSC", 11, "NSC"},  {"Geode by NSC", 11, "NSC"},  {"Compaq FX32!", 10, "Compaq"},
+        {"GenuineIntel", 1, "Intel"},
+        {"AuthenticAMD", 2, "AMD"},
+        {"GenuineTMx86", 3, "Transmeta"},
+        {"CyrixInstead", 4, "Cyrix"},
+        {"RiseRiseRise", 8, "Rise"},
+        {"NexGenDriven", 9, "NexGen"},
+        {"UMC UMC UMC ", 7, "UMC"},
+        {"Geode By NSC", 11, "NSC"},
+        {"Geode by NSC", 11, "NSC"},
+        {"Compaq FX32!", 10, "Compaq"},
         // Zhaoxin and Hygon have codes after the original ones (they read as unknown
         // vendors before); a string one bit off a known one stays unknown.
-        {"  Shanghai  ", 12, "Zhaoxin"}, {"HygonGenuine", 13, "Hygon"},
-        {"UMC UMC UMCx", 0, ""},       {"GenuineIotel", 0, ""},
+        {"  Shanghai  ", 12, "Zhaoxin"},
+        {"HygonGenuine", 13, "Hygon"},
+        {"UMC UMC UMCx", 0, ""},
+        {"GenuineIotel", 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -207,8 +216,8 @@ TEST(Detect, FeatureFlagsFromLeaf1AndExtendedLeaf)
     d.Leaf(0x80000000, 0x80000001, 0, 0, 0).Leaf(0x80000001, 0x781, 0, 0, extEdx);
     EngineRig r(d.str());
     r.Select(0);
-    for (uint32_t id : {SI_MMX, SI_SSE, SI_SSE2, SI_SSE3, SI_IA64, SI_MMX_EX, SI_AMD64, SI_3DNOW,
-                        SI_3DNOW_EX})
+    for (uint32_t id :
+         {SI_MMX, SI_SSE, SI_SSE2, SI_SSE3, SI_IA64, SI_MMX_EX, SI_AMD64, SI_3DNOW, SI_3DNOW_EX})
         EXPECT_EQ(r.Integer(id), 1) << std::hex << id;
     EXPECT_EQ(r.Integer(SI_EXT_FEATURE_EDX), static_cast<int>(extEdx));
     EXPECT_EQ(r.Integer(SI_EXT_SIGNATURE), 0x781);

@@ -24,15 +24,18 @@ struct Regs {
 };
 
 // One sub-leaf of a deterministic cache leaf: type 1 data, 2 instruction, 3 unified.
-constexpr Regs CacheLeaf(uint32_t type, uint32_t level, uint32_t ways, uint32_t line,
-                         uint32_t sets, bool fully = false)
+constexpr Regs CacheLeaf(uint32_t type, uint32_t level, uint32_t ways, uint32_t line, uint32_t sets,
+                         bool fully = false)
 {
     return {type | level << 5 | 1u << 8 | (fully ? 1u << 9 : 0u), (ways - 1) << 22 | (line - 1),
             sets - 1, 0};
 }
 
 // P-state register words: enabled (bit 63) with the given low word.
-constexpr uint64_t PState(uint32_t lo) { return (uint64_t{1} << 63) | lo; }
+constexpr uint64_t PState(uint32_t lo)
+{
+    return (uint64_t{1} << 63) | lo;
+}
 
 // A current processor as detection reads it.
 struct ModernChip {
@@ -96,7 +99,10 @@ struct CacheCase {
     const char* texts;  // the eight detail texts joined with '|'
 };
 
-void PrintTo(const CacheCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const CacheCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 // Leaf 4 of the Lynnfield dump, as the processor gave it.
 const std::vector<Regs> kLynnfieldLeaf4 = {
@@ -118,7 +124,10 @@ const std::vector<Regs> kZen8000001D = {
 
 // K10: 64 KB two-way L1 caches with 64-byte lines; L2 ECX with 16 ways (code 8).
 constexpr Regs kK10L1 = {0, 0, 0x40020140, 0x40020140};
-constexpr uint32_t K10L2Ecx(uint32_t kb) { return kb << 16 | 0x8140; }
+constexpr uint32_t K10L2Ecx(uint32_t kb)
+{
+    return kb << 16 | 0x8140;
+}
 
 // Sizes are worked out by hand: ways x line size x sets (x partitions, all 1 here).
 // clang-format off
@@ -220,7 +229,10 @@ struct RatioCase {
     std::array<uint32_t, 4> words;
 };
 
-void PrintTo(const RatioCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const RatioCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 constexpr uint32_t kEnabled = 0x80000000;  // high word of an enabled P-state
 
@@ -358,13 +370,12 @@ TEST(ModernRatio, WithoutTheRegisterDeviceEverythingStaysUnknown)
 
 TEST(ModernRatio, RereadingTheRegistersFollowsTheCurrentPState)
 {
-    const ModernChip chip{.vendor = "AuthenticAMD",
-                          .signature = 0x800F11,
-                          .brand = "AMD Ryzen 7 1800X Eight-Core Processor",
-                          .msrs = {{0xC0010063, 0},
-                                   {0xC0010064, PState(0x890)},
-                                   {0xC0010066, PState(0xC5A)}},
-                          .tscHz = 3.6e9};
+    const ModernChip chip{
+        .vendor = "AuthenticAMD",
+        .signature = 0x800F11,
+        .brand = "AMD Ryzen 7 1800X Eight-Core Processor",
+        .msrs = {{0xC0010063, 0}, {0xC0010064, PState(0x890)}, {0xC0010066, PState(0xC5A)}},
+        .tscHz = 3.6e9};
     EngineRig rig(chip.Dump(), FakeClock::ExactRate());
     rig.Select(0);
     EXPECT_EQ(rig.String(SI_MULTIPLIER), "36.00");

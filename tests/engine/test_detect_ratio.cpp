@@ -38,20 +38,35 @@ struct LineCase {
     Expected expected;
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 // P6 leaf 2: L1 data 16 KB (0x0C), L1 instruction 16 KB (0x08), then the L2 byte.
 constexpr uint32_t kP6Leaf2Eax = 0x03020101;
-constexpr uint32_t P6Leaf2Edx(uint32_t l2Descriptor) { return 0x0C040800 | l2Descriptor; }
+constexpr uint32_t P6Leaf2Edx(uint32_t l2Descriptor)
+{
+    return 0x0C040800 | l2Descriptor;
+}
 // Pentium 4 leaf 2: trace cache, L1 data 8 KB, no L3 (0x40), then the L2 byte.
 constexpr uint32_t kP4Leaf2Eax = 0x665B5001;
-constexpr uint32_t P4Leaf2Edx(uint32_t l2Descriptor) { return 0x00007040 | l2Descriptor << 16; }
+constexpr uint32_t P4Leaf2Edx(uint32_t l2Descriptor)
+{
+    return 0x00007040 | l2Descriptor << 16;
+}
 // Pentium M leaf 2: L1 data and instruction 32 KB, then the L2 byte.
 constexpr uint32_t kPmLeaf2Eax = 0x02B3B001;
-constexpr uint32_t PmLeaf2Edx(uint32_t l2Descriptor) { return 0x2C043000 | l2Descriptor; }
+constexpr uint32_t PmLeaf2Edx(uint32_t l2Descriptor)
+{
+    return 0x2C043000 | l2Descriptor;
+}
 
 // Leaf 0x80000006 ECX: size in KB in bits 31-16, 16 ways (code 8), 64-byte lines.
-constexpr uint32_t L2Ecx(uint32_t kb) { return kb << 16 | 0x8140; }
+constexpr uint32_t L2Ecx(uint32_t kb)
+{
+    return kb << 16 | 0x8140;
+}
 // VIA C3 from model 7 on: 64 KB in bits 31-24.
 constexpr uint32_t kViaL2Ecx = 0x40004120;
 
@@ -302,7 +317,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, ProcessorLine, ::testing::ValuesIn(Cases()),
 TEST(DetectRatio, ProcessorWithoutTimeStampCounterOrRegistersKeepsClocksUnknown)
 {
     DumpText d;
-    d.Vendor("GenuineIntel", 2).Leaf(1, 0x686, 0, 0, 0).Leaf(2, kP6Leaf2Eax, 0, 0, P6Leaf2Edx(0x82));
+    d.Vendor("GenuineIntel", 2)
+        .Leaf(1, 0x686, 0, 0, 0)
+        .Leaf(2, kP6Leaf2Eax, 0, 0, P6Leaf2Edx(0x82));
     d.Msr(0x2A, PowerOn(9, 1)).TscHz(933e6);
     EngineRig rig(d.str(), FakeClock::ExactRate());
     rig.Select(0);

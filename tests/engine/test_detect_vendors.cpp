@@ -120,7 +120,8 @@ std::string CoreI7Lynnfield()
 {
     DumpText d;
     d.Vendor("GenuineIntel", 0xB).Leaf(1, 0x106E5, 0x00100800, 0x0098E3FD, 0xBFEBFBFF);
-    d.Leaf(0x80000000, 0x80000008, 0, 0, 0).Brand("Intel(R) Core(TM) i7 CPU         860  @ 2.80GHz");
+    d.Leaf(0x80000000, 0x80000008, 0, 0, 0)
+        .Brand("Intel(R) Core(TM) i7 CPU         860  @ 2.80GHz");
     return d.str();
 }
 

@@ -85,20 +85,23 @@ TEST(FidVidEngine, K8ChangesShowAfterTheRefresh)
     ExpectSnapshot(rig, {{0, 0, 0}, {"", "", ""}, {0, 0, 0}, {"", "", ""}});
 
     Refresh(rig);
-    ExpectSnapshot(rig, {{8, 10, 10}, {"8.0", "9.0", "9.0"}, {2, 2, 2}, {"1.500", "1.500", "1.500"}});
+    ExpectSnapshot(rig,
+                   {{8, 10, 10}, {"8.0", "9.0", "9.0"}, {2, 2, 2}, {"1.500", "1.500", "1.500"}});
 
     // FID 2 (5.0): new FID in bits 5-0, bit 16 starts it, stop-grant count 2000.
     EXPECT_EQ(rig.Set(SI_FID_SET, 2), 0);
     EXPECT_EQ(rig.Register(kControl), Words(0x00010202, 2000));
     EXPECT_EQ(rig.Integer(SI_FID_CURRENT), 8);  // a change does not refresh
     Refresh(rig);
-    ExpectSnapshot(rig, {{2, 10, 10}, {"5.0", "9.0", "9.0"}, {2, 2, 2}, {"1.500", "1.500", "1.500"}});
+    ExpectSnapshot(rig,
+                   {{2, 10, 10}, {"5.0", "9.0", "9.0"}, {2, 2, 2}, {"1.500", "1.500", "1.500"}});
 
     // VID 6 (1.400 V): the new FID bits stay as the control register held them.
     EXPECT_EQ(rig.Set(SI_VID_SET, 6), 0);
     EXPECT_EQ(rig.Register(kControl), Words(0x00010602, 22));
     Refresh(rig);
-    ExpectSnapshot(rig, {{2, 10, 10}, {"5.0", "9.0", "9.0"}, {6, 2, 2}, {"1.400", "1.500", "1.500"}});
+    ExpectSnapshot(rig,
+                   {{2, 10, 10}, {"5.0", "9.0", "9.0"}, {6, 2, 2}, {"1.400", "1.500", "1.500"}});
 }
 
 TEST(FidVidEngine, K7ChangesShowAfterTheRefreshAndVoltagelessVidsAreRefused)
@@ -107,8 +110,8 @@ TEST(FidVidEngine, K7ChangesShowAfterTheRefreshAndVoltagelessVidsAreRefused)
     rig.Select(0);
     EXPECT_EQ(rig.Integer(SI_FIDVID_KIND), 7);
     Refresh(rig);
-    ExpectSnapshot(rig,
-                   {{12, 12, 19}, {"9.0", "9.0", "20.0"}, {12, 12, 9}, {"1.400", "1.400", "1.550"}});
+    ExpectSnapshot(
+        rig, {{12, 12, 19}, {"9.0", "9.0", "20.0"}, {12, 12, 9}, {"1.400", "1.400", "1.550"}});
 
     // FID 4 with a control word of 0x0C0C: 0x00010C04 and 2000 are written.
     EXPECT_EQ(rig.Set(SI_FID_SET, 4), 0);
@@ -144,8 +147,8 @@ TEST(FidVidEngine, MultiplierRefreshAfterAnFidChangeAndClockRefreshAfterIt)
     EXPECT_EQ(rig.String(SI_MULTIPLIER_REFRESH), "5.00");
     EXPECT_EQ(rig.Word(SI_MSR_EAX2), 0x000A0A02u);
     EXPECT_EQ(rig.String(SI_ORG_MULTIPLIER), "9.00");
-    EXPECT_EQ(rig.String(SI_CLOCK), "1600.00");         // not measured again
-    EXPECT_EQ(rig.String(SI_SYSTEM_CLOCK), "320.00");   // old clock / new multiplier
+    EXPECT_EQ(rig.String(SI_CLOCK), "1600.00");        // not measured again
+    EXPECT_EQ(rig.String(SI_SYSTEM_CLOCK), "320.00");  // old clock / new multiplier
 
     // The core now runs at 5 x 200 MHz; the clock refresh measures it.
     rig.port().tscScale = 0.625;
@@ -197,9 +200,13 @@ TEST(FidVidEngine, WithoutDriverRefreshReadsZeroWordsAndChangesReachNothing)
         Snapshot zero;
     };
     const Case cases[] = {
-        {"K8", K8(0x000A0A08, 0x00020202), Words(0x000A0A08, 0x00020202),
+        {"K8",
+         K8(0x000A0A08, 0x00020202),
+         Words(0x000A0A08, 0x00020202),
          {{0, 0, 0}, {"4.0", "4.0", "4.0"}, {0, 0, 0}, {"1.550", "1.550", "1.550"}}},
-        {"K7", K7(0x00130C0C, 0x00090C0C), Words(0x00130C0C, 0x00090C0C),
+        {"K7",
+         K7(0x00130C0C, 0x00090C0C),
+         Words(0x00130C0C, 0x00090C0C),
          {{0, 0, 0}, {"11.0", "11.0", "11.0"}, {0, 0, 0}, {"2.000", "2.000", "2.000"}}},
     };
     for (const Case& c : cases) {

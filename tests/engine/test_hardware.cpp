@@ -7,8 +7,8 @@
 #include <sched.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -49,7 +49,8 @@ bool CpuidToolDump(CpuDump* dump, std::string* why)
     int status = 0;
     waitpid(pid, &status, 0);
     DumpError error;
-    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && LoadCpuDump(path, dump, &error);
+    const bool ok =
+        WIFEXITED(status) && WEXITSTATUS(status) == 0 && LoadCpuDump(path, dump, &error);
     unlink(path);
     if (!ok) *why = "cpuid tool output unusable: " + error.Text();
     return ok;

@@ -101,8 +101,8 @@ TEST(MsrCodec, WriteRequestCarriesIndexThenLowThenHigh)
     // clang-format on
     for (const WriteRequestCase& c : cases) {
         SCOPED_TRACE(c.index);
-        const WriteMsrInput input =
-            EncodeWriteMsrRequest(WriteMsrRequest{.index = c.index, .value = {.lo = c.lo, .hi = c.hi}});
+        const WriteMsrInput input = EncodeWriteMsrRequest(
+            WriteMsrRequest{.index = c.index, .value = {.lo = c.lo, .hi = c.hi}});
         EXPECT_EQ(Bytes(input), c.bytes);
         const WriteMsrRequest back = DecodeWriteMsrRequest(input);
         EXPECT_EQ(back.index, c.index);

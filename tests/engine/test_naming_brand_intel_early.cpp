@@ -107,9 +107,10 @@ TEST(IntelBetweenTables, TheOldTableHoldsWhereItNamesTheProcessor)
 {
     // A name of the old table stands, and without a brand string nothing changes: the
     // old table's "Unknown CPU" and empty names of models 13-15 stay as they were.
-    for (const Input& in : {Input{0xF29, "Intel(R) Pentium(R) 4 CPU 2.80GHz", 512, 0, 2, 0, "Pentium 4 HT (Northwood)"},
-                            Input{0xF41, "", 256, 0, 1, 1, "Unknown CPU"},
-                            Input{0x6D8, "", 2048}}) {
+    for (const Input& in :
+         {Input{0xF29, "Intel(R) Pentium(R) 4 CPU 2.80GHz", 512, 0, 2, 0,
+                "Pentium 4 HT (Northwood)"},
+          Input{0xF41, "", 256, 0, 1, 1, "Unknown CPU"}, Input{0x6D8, "", 2048}}) {
         SCOPED_TRACE(in.signature);
         CpuContext ctx = Context(in);
         SetText(ctx.platform, "Socket 478");
@@ -185,9 +186,9 @@ TEST(IntelBetweenTables, LaterFamiliesAreNotItanium)
         uint32_t signature;
         bool past;
     };
-    for (const FamilyCase& c : {FamilyCase{0x00300F01, true}, FamilyCase{0x00400F01, true},
-                                FamilyCase{0x00200F00, false}, FamilyCase{0x00100F00, false},
-                                FamilyCase{0x00000F41, false}}) {
+    for (const FamilyCase& c :
+         {FamilyCase{0x00300F01, true}, FamilyCase{0x00400F01, true}, FamilyCase{0x00200F00, false},
+          FamilyCase{0x00100F00, false}, FamilyCase{0x00000F41, false}}) {
         SCOPED_TRACE(c.signature);
         CpuContext ctx = Context({c.signature, "Intel(R) Core(TM) Ultra 9 485K"});
         EXPECT_EQ(IsPastNamingTables(ctx), c.past);

@@ -52,9 +52,9 @@ TEST(CpuMatch, ValuesHoldTheirRangeAndSet)
 struct DisplayCase {
     const char* label;
     CpuMatch match;
-    int family;        // display family
-    int lo, hi;        // display models
-    bool pair;         // lo and hi only
+    int family;  // display family
+    int lo, hi;  // display models
+    bool pair;   // lo and hi only
 };
 
 // Every signature (extended family 0-15, extended model, family, model) against the
@@ -89,8 +89,8 @@ TEST(CpuMatch, DisplayRowsHoldExactlyTheirDisplaySignatures)
                     ASSERT_EQ(family, modern_naming::DisplayFamily(signature));
                     ASSERT_EQ(model, modern_naming::DisplayModel(signature));
                 }
-                const bool inModels = c.pair ? (model == c.lo || model == c.hi)
-                                             : (model >= c.lo && model <= c.hi);
+                const bool inModels =
+                    c.pair ? (model == c.lo || model == c.hi) : (model >= c.lo && model <= c.hi);
                 const bool expected = family == c.family && inModels;
                 const bool held = Matches(c.match, IdentityOf(ctx, {}));
                 ASSERT_EQ(held, expected) << std::hex << signature;

@@ -50,7 +50,10 @@ struct Case {
     int ratioClass;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 // clang-format off
 constexpr Case kCases[] = {
@@ -266,8 +269,8 @@ TEST(ModernNaming, SignaturesNoRowKnowsAreLeftAlone)
         uint32_t signature;
     };
     // Intel model 0x1F (never sold), AMD family 0x10 model 3, AMD family 0x18 and 0x1B.
-    const Unknown unknowns[] = {{kIntel, 0x106F0}, {kAmd, 0x100F30}, {kAmd, 0x900F00},
-                                {kAmd, 0xC00F00}};
+    const Unknown unknowns[] = {
+        {kIntel, 0x106F0}, {kAmd, 0x100F30}, {kAmd, 0x900F00}, {kAmd, 0xC00F00}};
     for (const Unknown& u : unknowns) {
         SCOPED_TRACE(u.signature);
         CpuContext ctx = Context(u.vendor, u.signature, "Some Brand");

@@ -15,20 +15,28 @@ namespace {
 const char* VendorNameOf(int vendorCode)
 {
     switch (vendorCode) {
-        case 3: return "Transmeta";
-        case 4: return "Cyrix";
-        case 5: return "IDT";
-        case 7: return "UMC";
-        case 8: return "Rise";
-        case 9: return "NexGen";
-        case 10: return "Compaq";
-        case 11: return "NSC";
-        default: return "";
+        case 3:
+            return "Transmeta";
+        case 4:
+            return "Cyrix";
+        case 5:
+            return "IDT";
+        case 7:
+            return "UMC";
+        case 8:
+            return "Rise";
+        case 9:
+            return "NexGen";
+        case 10:
+            return "Compaq";
+        case 11:
+            return "NSC";
+        default:
+            return "";
     }
 }
 
-CpuContext MakeContext(int vendorCode, int family, int model, int stepping,
-                       const char* nameString)
+CpuContext MakeContext(int vendorCode, int family, int model, int stepping, const char* nameString)
 {
     CpuContext ctx{};
     ctx.Reset(1);

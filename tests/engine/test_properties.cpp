@@ -16,7 +16,9 @@ namespace {
 std::string PentiumIII()
 {
     DumpText d;
-    d.Vendor("GenuineIntel", 2).Leaf(1, 0x683, 0, 0, 0x0383F9CF).Leaf(2, 0x03020101, 0, 0, 0x0C040882);
+    d.Vendor("GenuineIntel", 2)
+        .Leaf(1, 0x683, 0, 0, 0x0383F9CF)
+        .Leaf(2, 0x03020101, 0, 0, 0x0C040882);
     return d.str();
 }
 
@@ -111,9 +113,12 @@ TEST(Properties, UnknownValuesReadAsTheirTextForms)
         const char* string;
         const char* text;
     } cases[] = {
-        {SI_CLOCK, "-1.00", ""},          {SI_OVER_CLOCK, "-100.00", ""},
-        {SI_APIC_ID, "FFFFFFFF", "FFFFFFFF"}, {SI_LONGRUN_CLOCK, "", ""},
-        {SI_L3_WAYS, "-1", ""},           {SI_VENDOR_NAME, "Intel", "Intel"},
+        {SI_CLOCK, "-1.00", ""},
+        {SI_OVER_CLOCK, "-100.00", ""},
+        {SI_APIC_ID, "FFFFFFFF", "FFFFFFFF"},
+        {SI_LONGRUN_CLOCK, "", ""},
+        {SI_L3_WAYS, "-1", ""},
+        {SI_VENDOR_NAME, "Intel", "Intel"},
         {SI_BRAND_ID, "00", "00"},
     };
     for (const Case& c : cases) {
@@ -148,10 +153,10 @@ TEST(Properties, EveryDeclaredIdIsInTheTableExceptTheWrites)
         EXPECT_TRUE(row.getString || row.getInteger) << row.symbol;
         EXPECT_EQ(FindProperty(row.id), &row);
     }
-#define CHECK_ID(symbol, value)                                          \
-    if ((value) != SI_FID_SET && (value) != SI_VID_SET)                  \
-        EXPECT_TRUE(table.count(value)) << #symbol;                      \
-    else                                                                 \
+#define CHECK_ID(symbol, value)                         \
+    if ((value) != SI_FID_SET && (value) != SI_VID_SET) \
+        EXPECT_TRUE(table.count(value)) << #symbol;     \
+    else                                                \
         EXPECT_FALSE(table.count(value)) << #symbol;
     CORVANE_PROPERTY_IDS(CHECK_ID)
 #undef CHECK_ID
@@ -210,7 +215,7 @@ TEST(Properties, LeadingNumber)
         const char* text;
         double value;
     } cases[] = {
-        {"-1.00", -1.0}, {"  -3.50", -3.5}, {"+2e3", 2000.0}, {"FFFFFFFF", 0.0}, {"Intel", 0.0},
+        {"-1.00", -1.0}, {"  -3.50", -3.5}, {"+2e3", 2000.0}, {"FFFFFFFF", 0.0},   {"Intel", 0.0},
         {"", 0.0},       {"-", 0.0},        {"12abc", 12.0},  {"-100.00", -100.0}, {"0B", 0.0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;

@@ -21,7 +21,7 @@ struct RunResult {
 
 // Runs `program args...` with no shell, capturing both streams.
 RunResult Execute(const std::string& program, const std::vector<std::string>& args,
-            const std::vector<std::string>& env = {})
+                  const std::vector<std::string>& env = {})
 {
     const fs::path errFile = fs::temp_directory_path() / ("cq-err-" + std::to_string(getpid()));
     int pipeFd[2];
@@ -68,9 +68,12 @@ const std::string kFixtures = std::string(KESTRIX_FIXTURES_DIR) + "/dumps/";
 
 TEST(Query, ArgumentErrorsExitWithTwo)
 {
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {"--cpu"}, {"--cpu", "32"}, {"--cpu", "-1"}, {"--cpu", "x"}, {"--bogus"},
-             {"--cpu-dump"}}) {
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{{"--cpu"},
+                                                                               {"--cpu", "32"},
+                                                                               {"--cpu", "-1"},
+                                                                               {"--cpu", "x"},
+                                                                               {"--bogus"},
+                                                                               {"--cpu-dump"}}) {
         const RunResult r = Execute(kQuery, args);
         EXPECT_EQ(r.status, 2) << args[0];
         EXPECT_NE(r.err.find("Usage:"), std::string::npos);
@@ -95,24 +98,31 @@ TEST(Query, DumpErrorsNameFileAndLineAndExitWithThree)
     EXPECT_EQ(broken.out, "");
 
     // The environment variable is honoured the same way.
-    const RunResult env = Execute(kQuery, {}, {"KESTRIX_CPU_DUMP=" + kFixtures + "broken-line.txt"});
+    const RunResult env =
+        Execute(kQuery, {}, {"KESTRIX_CPU_DUMP=" + kFixtures + "broken-line.txt"});
     EXPECT_EQ(env.status, 3);
 }
 
 TEST(Query, JsonOfAReplayedPentiumIII)
 {
-    const RunResult r = Execute(kQuery, {"--json", "--cpu-dump", kFixtures + "pentium3-coppermine.txt"});
+    const RunResult r =
+        Execute(kQuery, {"--json", "--cpu-dump", kFixtures + "pentium3-coppermine.txt"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");  // the replayed driver always loads
     EXPECT_EQ(r.out.front(), '{');
-    EXPECT_NE(r.out.find("\"0x0001\": {\"string\": \"31\", \"text\": \"\", \"rc\": 0}"), std::string::npos);
-    EXPECT_NE(r.out.find("\"0x0010\": {\"integer\": 1, \"rc\": 1}"), std::string::npos);
-    EXPECT_NE(r.out.find("\"0x1003\": {\"string\": \"GenuineIntel\", \"text\": \"GenuineIntel\", \"rc\": 0}"),
+    EXPECT_NE(r.out.find("\"0x0001\": {\"string\": \"31\", \"text\": \"\", \"rc\": 0}"),
               std::string::npos);
+    EXPECT_NE(r.out.find("\"0x0010\": {\"integer\": 1, \"rc\": 1}"), std::string::npos);
+    EXPECT_NE(
+        r.out.find(
+            "\"0x1003\": {\"string\": \"GenuineIntel\", \"text\": \"GenuineIntel\", \"rc\": 0}"),
+        std::string::npos);
     EXPECT_NE(r.out.find("\"0x1031\": {\"integer\": 6, \"rc\": 0}"), std::string::npos);
     // Both forms where an id has both.
-    EXPECT_NE(r.out.find("\"0x1047\": {\"string\": \"FFFFFFFF\", \"text\": \"FFFFFFFF\", \"integer\": -1, \"rc\": 0}"),
-              std::string::npos);
+    EXPECT_NE(
+        r.out.find(
+            "\"0x1047\": {\"string\": \"FFFFFFFF\", \"text\": \"FFFFFFFF\", \"integer\": -1, \"rc\": 0}"),
+        std::string::npos);
     // The clock from the dump's simulated counter rate (measured in real time, so
     // allow for the instants between the counter readings).
     EXPECT_NEAR(ClockOf(r.out, "0x1020"), 933.0, 5.0);
@@ -122,7 +132,8 @@ TEST(Query, JsonOfAReplayedPentiumIII)
     // Write-only ids never appear.
     EXPECT_EQ(r.out.find("\"0x1217\""), std::string::npos);
 
-    const RunResult refresh = Execute(kQuery, {"--json", "--refresh", "--cpu-dump=" + kFixtures + "pentium3-coppermine.txt"});
+    const RunResult refresh = Execute(
+        kQuery, {"--json", "--refresh", "--cpu-dump=" + kFixtures + "pentium3-coppermine.txt"});
     ASSERT_EQ(refresh.status, 0);
     EXPECT_NEAR(ClockOf(refresh.out, "0x102A"), 933.0, 5.0);
     EXPECT_NE(refresh.out.find("\"0x1068\": {\"integer\": 0, \"rc\": 0}"), std::string::npos);
@@ -135,17 +146,22 @@ TEST(Query, NameSourceInTextAndJson)
     const std::string dump = kFixtures + "unknown-vendor-genuineiotel.txt";
     const RunResult json = Execute(kQuery, {"--json", "--cpu-dump", dump});
     ASSERT_EQ(json.status, 0) << json.err;
-    EXPECT_NE(json.out.find("\"0x10F0\": {\"string\": \"brand string\", \"text\": \"brand string\", \"rc\": 0}"),
-              std::string::npos) << json.out;
+    EXPECT_NE(
+        json.out.find(
+            "\"0x10F0\": {\"string\": \"brand string\", \"text\": \"brand string\", \"rc\": 0}"),
+        std::string::npos)
+        << json.out;
     const RunResult text = Execute(kQuery, {"--cpu-dump", dump});
     ASSERT_EQ(text.status, 0) << text.err;
-    EXPECT_NE(text.out.find("0x10F0 SI_NAME_SOURCE               brand string\n"), std::string::npos)
+    EXPECT_NE(text.out.find("0x10F0 SI_NAME_SOURCE               brand string\n"),
+              std::string::npos)
         << text.out;
 }
 
 TEST(Query, TextOutputListsSymbols)
 {
-    const RunResult r = Execute(kQuery, {"--cpu-dump", kFixtures + "pentium3-coppermine.txt", "--cpu", "0"});
+    const RunResult r =
+        Execute(kQuery, {"--cpu-dump", kFixtures + "pentium3-coppermine.txt", "--cpu", "0"});
     ASSERT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("0x1003 SI_VENDOR_STRING"), std::string::npos);
     EXPECT_NE(r.out.find("0x0002 engine date                  2003/11/22"), std::string::npos);

@@ -13,7 +13,10 @@
 namespace {
 
 // Register values built from the bit positions each line uses.
-uint64_t Willamette(uint32_t ratioCode) { return ratioCode << 8; }
+uint64_t Willamette(uint32_t ratioCode)
+{
+    return ratioCode << 8;
+}
 uint64_t NorthwoodFrequency(uint32_t original, uint32_t busCode, uint32_t current)
 {
     return (original << 24) | (busCode << 16) | current;
@@ -27,7 +30,10 @@ uint64_t K7FidVidStatus(uint32_t current, uint32_t start, uint32_t maximum)
 {
     return (maximum << 16) | (start << 8) | current;
 }
-uint64_t K8Hwcr(uint32_t fid) { return uint64_t{fid} << 24; }
+uint64_t K8Hwcr(uint32_t fid)
+{
+    return uint64_t{fid} << 24;
+}
 
 using Registers = std::vector<std::pair<uint32_t, uint64_t>>;
 
@@ -308,9 +314,18 @@ void RunDecodeCases(const DecodeCase* begin, const DecodeCase* end)
     }
 }
 
-TEST(RatioDecode, IntelLines) { RunDecodeCases(std::begin(kIntelCases), std::end(kIntelCases)); }
-TEST(RatioDecode, AmdLines) { RunDecodeCases(std::begin(kAmdCases), std::end(kAmdCases)); }
-TEST(RatioDecode, CyrixIdtViaLines) { RunDecodeCases(std::begin(kViaCases), std::end(kViaCases)); }
+TEST(RatioDecode, IntelLines)
+{
+    RunDecodeCases(std::begin(kIntelCases), std::end(kIntelCases));
+}
+TEST(RatioDecode, AmdLines)
+{
+    RunDecodeCases(std::begin(kAmdCases), std::end(kAmdCases));
+}
+TEST(RatioDecode, CyrixIdtViaLines)
+{
+    RunDecodeCases(std::begin(kViaCases), std::end(kViaCases));
+}
 
 TEST(RatioDecode, PentiumIIICoppermine933)
 {
@@ -479,8 +494,8 @@ TEST(RatioDecode, NorthwoodBusCodes)
     for (const auto& [code, origSystemClock] : kNorthwoodBusCodes) {
         SCOPED_TRACE(code);
         ContextRig rig({kIntel, 15, 2, 9, 6, 0});
-        Decode(rig, {2000.0, {{0x2A, PowerOn(0, 0)}, {0x2C, NorthwoodFrequency(15, code, 15)}}, 512,
-                  4});
+        Decode(rig,
+               {2000.0, {{0x2A, PowerOn(0, 0)}, {0x2C, NorthwoodFrequency(15, code, 15)}}, 512, 4});
         EXPECT_DOUBLE_EQ(rig.ctx.origSystemClock, origSystemClock);
     }
 }

@@ -14,8 +14,14 @@ namespace {
 constexpr uint32_t kNoRead = 0;
 
 // Every register answers a value that names it, so the words show where they came from.
-uint32_t LowWordOf(uint32_t index) { return 0x11000000u ^ index; }
-uint32_t HighWordOf(uint32_t index) { return 0x22000000u ^ index; }
+uint32_t LowWordOf(uint32_t index)
+{
+    return 0x11000000u ^ index;
+}
+uint32_t HighWordOf(uint32_t index)
+{
+    return 0x22000000u ^ index;
+}
 
 struct SelectionCase {
     const char* label;

@@ -126,7 +126,8 @@ TEST(SharedDumps, CorvaneQueryJsonOnEveryDump)
         fs::path out;
     };
     std::vector<Child> running;
-    const fs::path outDir = fs::temp_directory_path() / ("shared-dumps-" + std::to_string(getpid()));
+    const fs::path outDir =
+        fs::temp_directory_path() / ("shared-dumps-" + std::to_string(getpid()));
     fs::create_directories(outDir);
     auto reap = [&](const Child& c) {
         int status = 0;

@@ -49,7 +49,10 @@ std::vector<std::string> SplitTabs(const std::string& line)
     return out;
 }
 
-std::string Field(const std::string& s) { return s == "~" ? std::string() : s; }
+std::string Field(const std::string& s)
+{
+    return s == "~" ? std::string() : s;
+}
 
 std::vector<Row> ReadTables(std::vector<std::string>* errors)
 {
@@ -93,7 +96,10 @@ std::vector<std::string> DumpNames()
 }
 
 // A cache the processor has must read its size; 0 or -1 only stand for "none".
-std::string CacheText(int kb) { return kb <= 0 ? "-" : std::to_string(kb); }
+std::string CacheText(int kb)
+{
+    return kb <= 0 ? "-" : std::to_string(kb);
+}
 
 // Skips without the dumps folder, except under CI, where the folder must be there.
 class SharedDumpNames : public ::testing::Test {

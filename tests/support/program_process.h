@@ -16,8 +16,8 @@
 #include <string>
 
 #include "corvane/sysinfo.h"
-#include "platform/cpu_dump.h"
 #include "model/program_paths.h"
+#include "platform/cpu_dump.h"
 
 struct RunResult {
     bool finished = false;

@@ -93,8 +93,8 @@ public:
     DriverState& driver() { return machine_->driver(); }
 
     uint64_t memoryBytes = kRigMemoryBytes;  // what the window reads as installed memory
-    std::vector<QUrl> opened;  // what the window asked the shell to open
-    QString saveTextChoice;    // the answer of the Save Text file dialog
+    std::vector<QUrl> opened;                // what the window asked the shell to open
+    QString saveTextChoice;                  // the answer of the Save Text file dialog
 
 private:
     QTemporaryDir dir_;

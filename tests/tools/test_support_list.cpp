@@ -137,8 +137,8 @@ TEST_F(SupportList, OldTablesStayAndEveryVendorHasASection)
         coppermine = coppermine || row.starts_with("|Pentium III (Coppermine)||Socket 370||0.18|");
     }
     EXPECT_TRUE(coppermine);
-    for (const char* vendor :
-         {"intel", "amd", "transmeta", "cyrix", "idt", "via", "zhaoxin", "hygon", "nexgen", "nsc"}) {
+    for (const char* vendor : {"intel", "amd", "transmeta", "cyrix", "idt", "via", "zhaoxin",
+                               "hygon", "nexgen", "nsc"}) {
         const std::string anchor = std::string("vendor-") + vendor;
         EXPECT_NE(page.find("<a href=\"#" + anchor + "\">"), std::string::npos) << vendor;
         EXPECT_NE(page.find("<h2 id=\"" + anchor + "\">"), std::string::npos) << vendor;

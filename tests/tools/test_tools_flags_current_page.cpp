@@ -8,14 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "tools/feature_flags_dialog.h"
+#include "resources/resource_ids.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
-#include "resources/resource_ids.h"
+#include "tools/feature_flags_dialog.h"
 
 namespace {
 
-constexpr int kPageButtons[] = {IDC_PAGE_STANDARD_EDX, IDC_PAGE_STANDARD_ECX, IDC_PAGE_EXTENDED_EDX, IDC_PAGE_VIA, IDC_PAGE_TRANSMETA, IDC_PAGE_STRUCTURED_EBX, IDC_PAGE_STRUCTURED_ECX, IDC_PAGE_STRUCTURED_EDX, IDC_PAGE_EXTENDED_ECX};
+constexpr int kPageButtons[] = {IDC_PAGE_STANDARD_EDX,   IDC_PAGE_STANDARD_ECX,
+                                IDC_PAGE_EXTENDED_EDX,   IDC_PAGE_VIA,
+                                IDC_PAGE_TRANSMETA,      IDC_PAGE_STRUCTURED_EBX,
+                                IDC_PAGE_STRUCTURED_ECX, IDC_PAGE_STRUCTURED_EDX,
+                                IDC_PAGE_EXTENDED_ECX};
 
 std::vector<int> CheckedButtons(CFeatureFlagsDialog& dialog)
 {

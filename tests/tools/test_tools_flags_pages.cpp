@@ -20,12 +20,12 @@
 #include <utility>
 #include <vector>
 
-#include "tools/feature_bits_current.h"
-#include "tools/feature_flags_dialog.h"
 #include "display/program_context.h"
+#include "resources/resource_ids.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
-#include "resources/resource_ids.h"
+#include "tools/feature_bits_current.h"
+#include "tools/feature_flags_dialog.h"
 
 namespace {
 

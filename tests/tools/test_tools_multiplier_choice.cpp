@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource_ids.h"
+#include "test_tools_multiplier_rig.h"
 #include "tools/multiplier_dialog.h"
 #include "tools/multiplier_lists.h"
-#include "test_tools_multiplier_rig.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
-#include "resources/resource_ids.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tools/multiplier_dialog.h"
+#include "resources/resource_ids.h"
 #include "test_tools_multiplier_rig.h"
+#include "tools/multiplier_dialog.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
-#include "resources/resource_ids.h"
 
 namespace {
 
@@ -304,7 +304,7 @@ TEST_F(MultiplierDialogTest, ShortcutWithVoltage)
     dialog.setProgramFile("/opt/kestrix/Kestrix");
     dialog.show();
 
-    Choose(dialog, IDC_FID_LIST, 10);                                // x9.0
+    Choose(dialog, IDC_FID_LIST, 10);                                      // x9.0
     QTest::mouseClick(dialog.button(IDC_VOLTAGE_ENABLE), Qt::LeftButton);  // voltage item 2 stays
     EXPECT_EQ(dialog.shortcutName(), "x9.0 1.500V");
     QTest::mouseClick(dialog.button(IDC_CREATE_SHORTCUT), Qt::LeftButton);

@@ -11,8 +11,8 @@
 
 #include "corvane/sysinfo.h"
 #include "support/dump_text.h"
-#include "support/fake_program_context.h"
 #include "support/engine_rig.h"
+#include "support/fake_program_context.h"
 #include "support/register_words.h"
 
 namespace multiplier_test {

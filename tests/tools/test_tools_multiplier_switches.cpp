@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/multiplier_switches.h"
 #include "test_tools_multiplier_rig.h"
+#include "tools/multiplier_switches.h"
 
 namespace {
 
@@ -78,8 +78,7 @@ class CommandLineFidVid : public ::testing::TestWithParam<SwitchCase> {};
 TEST_P(CommandLineFidVid, ChangesInOrder)
 {
     const SwitchCase& c = GetParam();
-    EngineRig replay(c.kind == 7 ? K7Dump(c.statusLo, c.statusHi)
-                                    : K8Dump(c.statusLo, c.statusHi));
+    EngineRig replay(c.kind == 7 ? K7Dump(c.statusLo, c.statusHi) : K8Dump(c.statusLo, c.statusHi));
     replay.Select(0);
     ASSERT_EQ(replay.Integer(SI_FIDVID_KIND), c.kind);
     RecordingSysInfo engine(replay.engine());
@@ -123,7 +122,7 @@ TEST(CommandLineFidVidRegisters, LastWriteIsTheSecondStep)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EngineRig replay(c.kind == 7 ? K7Dump(c.statusLo, c.statusHi)
-                                        : K8Dump(c.statusLo, c.statusHi));
+                                     : K8Dump(c.statusLo, c.statusHi));
         replay.Select(0);
         EXPECT_TRUE(ApplyCommandLineFidVid(&replay.engine(), c.f, c.v));
         uint64_t control = 0;

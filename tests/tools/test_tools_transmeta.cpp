@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "resources/resource_ids.h"
 #include "support/dump_text.h"
 #include "support/fake_program_context.h"
 #include "tools/transmeta_dialog.h"
-#include "resources/resource_ids.h"
 
 namespace {
 

@@ -43,8 +43,15 @@ constexpr ui::ControlTemplate kControls[] = {
 // clang-format on
 
 constexpr ui::DialogTemplate kTestDialog{
-    9001, "Test Dialog", 220, 170, "MS UI Gothic", 10,
-    ui::kPopup | ui::kCaption | ui::kSystemMenu | ui::kModalFrame, nullptr, kControls,
+    9001,
+    "Test Dialog",
+    220,
+    170,
+    "MS UI Gothic",
+    10,
+    ui::kPopup | ui::kCaption | ui::kSystemMenu | ui::kModalFrame,
+    nullptr,
+    kControls,
 };
 
 // Records every command, and whether the base class handled it.

@@ -1,16 +1,16 @@
 // The main window's template 102 built into widgets: every control with its kind,
 // text, alignment, state and pixel rectangle.
 #include "resources/dialog_102.h"
+#include "resources/resource_ids.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
-#include "resources/resource_ids.h"
 
 #include <QColor>
 #include <QFontMetrics>
-#include <QImage>
 #include <QFrame>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -190,10 +190,14 @@ QWidget* findControl(const ui::Dialog& dialog, const Expected& e, const QRect& r
 Qt::Alignment horizontal(Align align)
 {
     switch (align) {
-    case Left: return Qt::AlignLeft;
-    case Centre: return Qt::AlignHCenter;
-    case Right: return Qt::AlignRight;
-    case None: break;
+        case Left:
+            return Qt::AlignLeft;
+        case Centre:
+            return Qt::AlignHCenter;
+        case Right:
+            return Qt::AlignRight;
+        case None:
+            break;
     }
     return {};
 }
@@ -215,42 +219,42 @@ TEST_F(MainTemplate, EveryControlHasItsKindTextAlignmentStateAndPlace)
         EXPECT_EQ(widget->isHidden(), (e.state & Hidden) != 0);
         EXPECT_EQ(widget->isEnabled(), (e.state & Disabled) == 0);
         switch (e.kind) {
-        case Label:
-        case Value: {
-            auto* label = qobject_cast<QLabel*>(widget);
-            ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->text(), e.text);
-            EXPECT_EQ(label->geometry(), rect);
-            EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, horizontal(e.align));
-            if (e.kind == Value) {
-                EXPECT_EQ(label->frameShape(), QFrame::Panel);
-                EXPECT_EQ(label->frameShadow(), QFrame::Sunken);
-                EXPECT_TRUE(label->alignment() & Qt::AlignVCenter);
-            } else {
-                EXPECT_EQ(label->frameShape(), QFrame::NoFrame);
+            case Label:
+            case Value: {
+                auto* label = qobject_cast<QLabel*>(widget);
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->text(), e.text);
+                EXPECT_EQ(label->geometry(), rect);
+                EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, horizontal(e.align));
+                if (e.kind == Value) {
+                    EXPECT_EQ(label->frameShape(), QFrame::Panel);
+                    EXPECT_EQ(label->frameShadow(), QFrame::Sunken);
+                    EXPECT_TRUE(label->alignment() & Qt::AlignVCenter);
+                } else {
+                    EXPECT_EQ(label->frameShape(), QFrame::NoFrame);
+                }
+                break;
             }
-            break;
-        }
-        case Combo: {
-            auto* combo = qobject_cast<ui::ComboBox*>(widget);
-            ASSERT_NE(combo, nullptr);
-            EXPECT_TRUE(combo->isSorted());
-            EXPECT_FALSE(combo->isEditable());
-            // The template's height is that of the dropped list.
-            EXPECT_EQ(combo->x(), rect.x());
-            EXPECT_EQ(combo->y(), rect.y());
-            EXPECT_EQ(combo->width(), rect.width());
-            EXPECT_LE(combo->height(), rect.height());
-            EXPECT_GT(combo->maxVisibleItems(), 1);
-            break;
-        }
-        case Group:
-            ASSERT_NE(qobject_cast<QGroupBox*>(widget), nullptr);
-            EXPECT_EQ(widget->geometry(), rect);
-            break;
-        case Rule:
-            EXPECT_EQ(widget->geometry(), rect);
-            break;
+            case Combo: {
+                auto* combo = qobject_cast<ui::ComboBox*>(widget);
+                ASSERT_NE(combo, nullptr);
+                EXPECT_TRUE(combo->isSorted());
+                EXPECT_FALSE(combo->isEditable());
+                // The template's height is that of the dropped list.
+                EXPECT_EQ(combo->x(), rect.x());
+                EXPECT_EQ(combo->y(), rect.y());
+                EXPECT_EQ(combo->width(), rect.width());
+                EXPECT_LE(combo->height(), rect.height());
+                EXPECT_GT(combo->maxVisibleItems(), 1);
+                break;
+            }
+            case Group:
+                ASSERT_NE(qobject_cast<QGroupBox*>(widget), nullptr);
+                EXPECT_EQ(widget->geometry(), rect);
+                break;
+            case Rule:
+                EXPECT_EQ(widget->geometry(), rect);
+                break;
         }
     }
 }
@@ -344,9 +348,9 @@ namespace {
 // be selected and copied.
 TEST_F(MainTemplate, ValueBoxesKeepTheBeginningOfLongTextsAndOfferTheWholeText)
 {
-    const QString longText =
-        QStringLiteral("AMD Ryzen AI 7 PRO 360 w/ Radeon 880M Graphics, an extra long name "
-                       "that no value box of this window can hold");
+    const QString longText = QStringLiteral(
+        "AMD Ryzen AI 7 PRO 360 w/ Radeon 880M Graphics, an extra long name "
+        "that no value box of this window can hold");
     dialog.show();
     int valueBoxes = 0;
     for (const Expected& e : kExpected) {

@@ -63,9 +63,9 @@ TEST(DialogFit, EveryDialogFitsTheScreenAndEveryControlCanBeScrolledIntoView)
         dialog.show();
 
         EXPECT_TRUE(area.contains(dialog.frameGeometry()))
-            << "frame " << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y()
-            << " " << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height()
-            << " on " << area.width() << "x" << area.height();
+            << "frame " << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " "
+            << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height() << " on "
+            << area.width() << "x" << area.height();
         if (ScrollAreaOf(dialog.client())) ++scrolled;
 
         for (int i = 0; i < dialog.controlCount(); ++i) {

@@ -98,7 +98,8 @@ TEST_F(MainMenu, OnlyTheFourToolItemsStartGrayedAndNothingChecked)
 TEST_F(MainMenu, MnemonicsAndKeyHintsReadAsOnWindows)
 {
     // "&&" is a literal ampersand; the mnemonic is the letter after the single "&".
-    EXPECT_EQ(QKeySequence::mnemonic(menu.text(ID_FUNCTION_HIDE_ORIGINAL)), QKeySequence(Qt::ALT | Qt::Key_H));
+    EXPECT_EQ(QKeySequence::mnemonic(menu.text(ID_FUNCTION_HIDE_ORIGINAL)),
+              QKeySequence(Qt::ALT | Qt::Key_H));
     EXPECT_EQ(QKeySequence::mnemonic(menu.title(2)), QKeySequence(Qt::ALT | Qt::Key_G));
     EXPECT_EQ(QKeySequence::mnemonic("QueryPerformanceFrequency (Q)"), QKeySequence());
     // The key hint after the tab is shown in the hint column, not as part of the name:
@@ -108,7 +109,8 @@ TEST_F(MainMenu, MnemonicsAndKeyHintsReadAsOnWindows)
     menu.setText(ID_FUNCTION_REAL_TIME_CLOCK, "Real Time Clock (&R)");
     menu.setText(ID_FUNCTION_AMD_MULTIPLIER, "AMD K7/K8 Multiplier (&K)");
     EXPECT_LT(tools->sizeHint().width(), withHint);
-    EXPECT_EQ(menu.action(ID_FUNCTION_REAL_TIME_CLOCK)->shortcut(), QKeySequence());  // keys belong to the table
+    EXPECT_EQ(menu.action(ID_FUNCTION_REAL_TIME_CLOCK)->shortcut(),
+              QKeySequence());  // keys belong to the table
 }
 
 TEST_F(MainMenu, StatesAndTextsChangeByCommandId)
@@ -149,8 +151,8 @@ TEST_F(MainMenu, PickingSendsTheCommandUnlessGrayedAndKeepsTheCheckMark)
     menu.check(ID_FUNCTION_HIDE_ORIGINAL, true);
     EXPECT_TRUE(menu.trigger(ID_FUNCTION_HIDE_ORIGINAL));
     EXPECT_TRUE(menu.isChecked(ID_FUNCTION_HIDE_ORIGINAL));  // the owner decides about the mark
-    EXPECT_FALSE(menu.trigger(ID_FUNCTION_AMD_MULTIPLIER));   // grayed
-    menu.action(ID_EDIT_REFRESH)->trigger();                // as the user picks it
+    EXPECT_FALSE(menu.trigger(ID_FUNCTION_AMD_MULTIPLIER));  // grayed
+    menu.action(ID_EDIT_REFRESH)->trigger();                 // as the user picks it
     EXPECT_EQ(sent, (std::vector<int>{ID_FUNCTION_HIDE_ORIGINAL, ID_EDIT_REFRESH}));
 }
 

@@ -52,8 +52,9 @@ TEST(MessageBox, HookChoosesTheAnswerAndSeesTheMessage)
         seen = message;
         return ui::kIdNo;
     });
-    const QString text = "Only when clock cannot measure correctly, Please choose With Load.\r\n"
-                         "Although load increases a little, clock can measure correctly.";
+    const QString text =
+        "Only when clock cannot measure correctly, Please choose With Load.\r\n"
+        "Although load increases a little, clock can measure correctly.";
     EXPECT_EQ(ui::messageBox(nullptr, text, "Kestrix", ui::MessageButtons::YesNo,
                              ui::MessageIcon::Warning),
               ui::kIdNo);

@@ -180,8 +180,8 @@ std::vector<Run> MakeRuns(const std::vector<DimInfo>& d)
     using Texts = std::initializer_list<const char*>;
     std::vector<Run> runs;
     using enum corvane::VendorCode;
-    auto add = [&](corvane::VendorCode code, const char* vendor, void (*fn)(CpuContext&),
-                   int from, int to, std::initializer_list<int> dims, Texts nameStrings = {}) {
+    auto add = [&](corvane::VendorCode code, const char* vendor, void (*fn)(CpuContext&), int from,
+                   int to, std::initializer_list<int> dims, Texts nameStrings = {}) {
         Run run{corvane::ToInt(code), vendor, fn, from, to, {}};
         for (int dim : dims) run.walk[dim] = All(d, dim);
         if (nameStrings.size() != 0) run.walk[kNameString] = NameStrings(nameStrings, d);
@@ -501,9 +501,9 @@ int FirstSignature(const Entry& e)
     return kSignatures;
 }
 
-constexpr const char* kVendorOrder[] = {"Intel", "AMD",    "Transmeta", "Cyrix", "IDT",
-                                        "VIA",   "Zhaoxin", "Hygon",    "NexGen", "NSC",
-                                        "Rise",  "UMC",    "Compaq"};
+constexpr const char* kVendorOrder[] = {"Intel", "AMD",     "Transmeta", "Cyrix",  "IDT",
+                                        "VIA",   "Zhaoxin", "Hygon",     "NexGen", "NSC",
+                                        "Rise",  "UMC",     "Compaq"};
 
 int VendorOrder(const std::string& vendor)
 {
@@ -649,9 +649,8 @@ std::string LaterSignature(const cpu_match::CpuMatch& m)
     } else if (HoldsEvery(m.extModel, 15)) {
         model = ValueRanges(15, 1, [&](int v) { return m.model.Holds(v); });
     } else {
-        model = ValueRanges(255, 2, [&](int v) {
-            return m.extModel.Holds(v >> 4) && m.model.Holds(v & 15);
-        });
+        model = ValueRanges(
+            255, 2, [&](int v) { return m.extModel.Holds(v >> 4) && m.model.Holds(v & 15); });
     }
     std::string text = family + "/" + model;
     if (!HoldsEvery(m.stepping, 15)) {
@@ -679,8 +678,8 @@ std::string LaterTableHtml(const LaterTable& table)
     for (const cpu_match::RowView& row : table.rows) {
         std::string conditions = row.others;
         if (row.name != nullptr) {
-            conditions += std::string(conditions.empty() ? "" : "; ") + "named \u201c" +
-                          row.name + "\u201d";
+            conditions +=
+                std::string(conditions.empty() ? "" : "; ") + "named \u201c" + row.name + "\u201d";
         }
         html += "<tr><td>" + Html(row.codeName) + "</td><td>" + Html(row.platform) + "</td><td>" +
                 Html(row.rule) + "</td><td class=\"sig\">" + Html(LaterSignature(row.match)) +
@@ -714,10 +713,9 @@ std::string Page(std::vector<Entry>& entries, const std::vector<DimInfo>& dims)
             vendors.push_back(t.vendor);
         }
     }
-    std::stable_sort(vendors.begin(), vendors.end(),
-                     [](const std::string& a, const std::string& b) {
-                         return VendorOrder(a) < VendorOrder(b);
-                     });
+    std::stable_sort(
+        vendors.begin(), vendors.end(),
+        [](const std::string& a, const std::string& b) { return VendorOrder(a) < VendorOrder(b); });
 
     std::string html = kPageHead;
     html += "<p>";

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "corvane/sysinfo.h"
-#include "resources/dialog_142.h"
-#include "resources/resource_ids.h"
-#include "resources/icon_128.h"
 #include "display/program_context.h"
+#include "resources/dialog_142.h"
+#include "resources/icon_128.h"
+#include "resources/resource_ids.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <QKeyEvent>
 #include <QStandardItemModel>
 
+#include "display/program_context.h"
+#include "platform/cpu_dump.h"
 #include "resources/dialog_144.h"
 #include "resources/resource_ids.h"
 #include "tools/launcher.h"
 #include "tools/multiplier_engine.h"
 #include "tools/multiplier_lists.h"
-#include "platform/cpu_dump.h"
-#include "display/program_context.h"
 #include "ui/controls.h"
 #include "ui/message_box.h"
 

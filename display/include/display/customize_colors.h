@@ -11,9 +11,18 @@ constexpr uint32_t MakeColorRef(int red, int green, int blue)
 {
     return uint32_t(red & 0xFF) | uint32_t(green & 0xFF) << 8 | uint32_t(blue & 0xFF) << 16;
 }
-constexpr int RedOf(uint32_t color) { return int(color & 0xFF); }
-constexpr int GreenOf(uint32_t color) { return int((color >> 8) & 0xFF); }
-constexpr int BlueOf(uint32_t color) { return int((color >> 16) & 0xFF); }
+constexpr int RedOf(uint32_t color)
+{
+    return int(color & 0xFF);
+}
+constexpr int GreenOf(uint32_t color)
+{
+    return int((color >> 8) & 0xFF);
+}
+constexpr int BlueOf(uint32_t color)
+{
+    return int((color >> 16) & 0xFF);
+}
 
 QColor ColorFromColorRef(uint32_t color);
 uint32_t ColorRefFromColor(const QColor& color);

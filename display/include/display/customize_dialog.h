@@ -34,7 +34,7 @@ inline constexpr char kBackgroundPictureFilter[] =
 
 // The fixed entries of the interval list, after the current value.
 inline constexpr std::array<int, 19> kIntervalChoicesMs{
-    100,  200,  300,  400,  500,  600,  700,  800,  900, 1000,
+    100,  200,  300,  400,  500,  600,  700,  800,  900,   1000,
     2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000,
 };
 

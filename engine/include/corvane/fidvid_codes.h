@@ -152,11 +152,20 @@ inline constexpr int kK7VidChoices = 31;
 inline constexpr int kK8FirstMillivolts = 1550;
 inline constexpr int kK8StepMillivolts = 25;
 
-constexpr double K8FidMultiplier(uint32_t fid) { return fid * 0.5 + 4.0; }
+constexpr double K8FidMultiplier(uint32_t fid)
+{
+    return fid * 0.5 + 4.0;
+}
 
-constexpr double K8VidVolts(uint32_t vid) { return 1.55 - vid * 0.025; }
+constexpr double K8VidVolts(uint32_t vid)
+{
+    return 1.55 - vid * 0.025;
+}
 
 // The K8 voltage in whole millivolts (may be negative past VID 62).
-constexpr int K8VidMillivolts(int vid) { return kK8FirstMillivolts - vid * kK8StepMillivolts; }
+constexpr int K8VidMillivolts(int vid)
+{
+    return kK8FirstMillivolts - vid * kK8StepMillivolts;
+}
 
 }  // namespace corvane

@@ -20,9 +20,15 @@ enum class VendorCode : int {
     Hygon = 13,     // "HygonGenuine"
 };
 
-constexpr int ToInt(VendorCode v) { return static_cast<int>(v); }
+constexpr int ToInt(VendorCode v)
+{
+    return static_cast<int>(v);
+}
 
 // A vendor code held as the int the engine answers compares with the names directly.
-constexpr bool operator==(int code, VendorCode v) { return code == ToInt(v); }
+constexpr bool operator==(int code, VendorCode v)
+{
+    return code == ToInt(v);
+}
 
 }  // namespace corvane

@@ -60,9 +60,9 @@ inline constexpr std::array<FeatureLabelRow, 10> kFeatureLabels = {{
 
 // What the window and the report know besides the engine.
 struct ProcessorViewInput {
-    std::string osLine;        // the operating system as the window shows it
-    uint64_t totalMemory = 0;  // bytes of physical memory
-    bool hideOriginal = false; // the original clock values stay empty
+    std::string osLine;         // the operating system as the window shows it
+    uint64_t totalMemory = 0;   // bytes of physical memory
+    bool hideOriginal = false;  // the original clock values stay empty
 };
 
 struct ProcessorView {

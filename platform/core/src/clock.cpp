@@ -7,7 +7,8 @@ uint32_t RealClock::TickCount()
 {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    const uint64_t ms = static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+    const uint64_t ms =
+        static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<uint32_t>(ms);
 }
 
@@ -18,6 +19,12 @@ int64_t RealClock::PerformanceCounter()
     return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-int64_t RealClock::PerformanceFrequency() { return 1000000000; }
+int64_t RealClock::PerformanceFrequency()
+{
+    return 1000000000;
+}
 
-void RealClock::Yield() { sched_yield(); }
+void RealClock::Yield()
+{
+    sched_yield();
+}

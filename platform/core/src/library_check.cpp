@@ -228,8 +228,7 @@ bool ElfFileComplete(const std::string& path)
     ok = ok && size >= sizeof header && ReadAt(fd, 0, &header, sizeof header) &&
          std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 &&
          header.e_ident[EI_CLASS] == (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) &&
-         header.e_phentsize == sizeof(ElfW(Phdr)) && header.e_phnum > 0 &&
-         header.e_phoff <= size &&
+         header.e_phentsize == sizeof(ElfW(Phdr)) && header.e_phnum > 0 && header.e_phoff <= size &&
          static_cast<uint64_t>(header.e_phnum) * header.e_phentsize <= size - header.e_phoff;
     if (ok) {
         std::vector<ElfW(Phdr)> segments(header.e_phnum);

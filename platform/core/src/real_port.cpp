@@ -15,7 +15,10 @@
 
 RealProcessorPort::RealProcessorPort() = default;
 
-RealProcessorPort::~RealProcessorPort() { CloseMsrDevice(); }
+RealProcessorPort::~RealProcessorPort()
+{
+    CloseMsrDevice();
+}
 
 bool RealProcessorPort::HasCpuidInstruction()
 {
@@ -46,7 +49,10 @@ CpuidRegs RealProcessorPort::Cpuid(uint32_t leaf, uint32_t subleaf)
     return r;
 }
 
-uint64_t RealProcessorPort::ReadTsc() { return __rdtsc(); }
+uint64_t RealProcessorPort::ReadTsc()
+{
+    return __rdtsc();
+}
 
 bool RealProcessorPort::SetThreadAffinity(uint32_t mask, SavedAffinity* previous)
 {
@@ -83,7 +89,10 @@ int RealProcessorPort::ProcessorCount()
     return n > 0 ? static_cast<int>(n) : 1;
 }
 
-int RealProcessorPort::ProcessorArchitecture() { return 0; }
+int RealProcessorPort::ProcessorArchitecture()
+{
+    return 0;
+}
 
 int RealProcessorPort::ProcessorLevel()
 {

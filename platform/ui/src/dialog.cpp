@@ -11,8 +11,8 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,8 +84,7 @@ QColor meanColor(const QBrush& brush)
 
 QColor halfway(const QColor& a, const QColor& b)
 {
-    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2,
-                  (a.blue() + b.blue()) / 2);
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
 }
 
 bool takesStaticColor(ControlKind kind)
@@ -104,9 +103,9 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     setWindowTitle(QString::fromUtf8(template_.caption ? template_.caption : ""));
     setSizeGripEnabled(false);
 
-    const QFont font = dialogFont(QString::fromUtf8(template_.fontFace ? template_.fontFace
-                                                                        : "MS Shell Dlg"),
-                                  template_.fontPoints > 0 ? template_.fontPoints : 8);
+    const QFont font =
+        dialogFont(QString::fromUtf8(template_.fontFace ? template_.fontFace : "MS Shell Dlg"),
+                   template_.fontPoints > 0 ? template_.fontPoints : 8);
     setFont(font);
     units_ = baseUnitsOf(font);
 
@@ -307,29 +306,29 @@ void Dialog::updateData(bool saveAndValidate)
 {
     for (const Binding& binding : bindings_) {
         switch (binding.kind) {
-        case Binding::Text:
-            if (saveAndValidate) {
-                *binding.text = text(binding.id);
-            } else {
-                setText(binding.id, *binding.text);
-            }
-            break;
-        case Binding::Check:
-            if (saveAndValidate) {
-                *binding.number = isChecked(binding.id) ? 1 : 0;
-            } else {
-                setChecked(binding.id, *binding.number != 0);
-            }
-            break;
-        case Binding::ComboIndex:
-            if (ComboBox* combo = comboBox(binding.id)) {
+            case Binding::Text:
                 if (saveAndValidate) {
-                    *binding.number = combo->curSel();
+                    *binding.text = text(binding.id);
                 } else {
-                    combo->setCurSel(*binding.number);
+                    setText(binding.id, *binding.text);
                 }
-            }
-            break;
+                break;
+            case Binding::Check:
+                if (saveAndValidate) {
+                    *binding.number = isChecked(binding.id) ? 1 : 0;
+                } else {
+                    setChecked(binding.id, *binding.number != 0);
+                }
+                break;
+            case Binding::ComboIndex:
+                if (ComboBox* combo = comboBox(binding.id)) {
+                    if (saveAndValidate) {
+                        *binding.number = combo->curSel();
+                    } else {
+                        combo->setCurSel(*binding.number);
+                    }
+                }
+                break;
         }
     }
 }
@@ -384,15 +383,14 @@ void Dialog::setBackgroundBrush(const QBrush& brush)
 void Dialog::applyStaticColors()
 {
     const QPalette plain = client_->palette();
-    const QColor text = staticColor_.isValid()
-                            ? staticColor_
-                            : plain.color(QPalette::Active, QPalette::WindowText);
+    const QColor text =
+        staticColor_.isValid() ? staticColor_ : plain.color(QPalette::Active, QPalette::WindowText);
     const QColor ground =
         groundColor_.isValid() ? groundColor_ : plain.color(QPalette::Active, QPalette::Window);
     // The style's own grey is made for its own text on its own background.
     const bool plainLook = !staticColor_.isValid() && !groundColor_.isValid();
-    const QColor disabled = plainLook ? plain.color(QPalette::Disabled, QPalette::WindowText)
-                                      : halfway(text, ground);
+    const QColor disabled =
+        plainLook ? plain.color(QPalette::Disabled, QPalette::WindowText) : halfway(text, ground);
     for (const Control& control : controls_) {
         if (!takesStaticColor(control.row->kind)) continue;
         QPalette palette = control.widget->palette();
@@ -539,8 +537,8 @@ void Dialog::fitToScreen()
                     room.height() - menuBarHeight(std::min(client.width(), room.width()));
     if (vertical && client.width() + bar > room.width()) horizontal = true;
     const int width = std::min(client.width() + (vertical ? bar : 0), room.width());
-    const int height = std::min(client.height() + (horizontal ? bar : 0),
-                                room.height() - menuBarHeight(width));
+    const int height =
+        std::min(client.height() + (horizontal ? bar : 0), room.height() - menuBarHeight(width));
     scroll_->setFixedSize(width, std::max(height, 1));
     layout()->activate();
 

@@ -136,68 +136,68 @@ QWidget* Dialog::createControl(const ControlTemplate& row, QButtonGroup*& radios
 
     QWidget* widget = nullptr;
     switch (row.kind) {
-    case ControlKind::Label:
-    case ControlKind::ValueBox:
-        widget = makeLabel(row, client_);
-        break;
-    case ControlKind::GroupBox:
-        widget = new QGroupBox(text, client_);
-        break;
-    case ControlKind::Rule: {
-        auto* rule = new QFrame(client_);
-        rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-        widget = rule;
-        break;
-    }
-    case ControlKind::ComboBox: {
-        auto* combo = new ComboBox((row.style & kSorted) != 0, client_);
-        // The template's height is the dropped list's; the closed box keeps its
-        // natural height.
-        const int closed = std::min(combo->sizeHint().height(), std::max(rect.height(), 1));
-        const int itemHeight = std::max(1, combo->fontMetrics().height() + 2);
-        combo->setMaxVisibleItems(std::max(1, (rect.height() - closed) / itemHeight));
-        combo->setGeometry(rect.x(), rect.y(), rect.width(), closed);
-        return combo;
-    }
-    case ControlKind::Button:
-    case ControlKind::DefaultButton: {
-        auto* button = new QPushButton(text, client_);
-        button->setAutoDefault(false);
-        button->setDefault(row.kind == ControlKind::DefaultButton);
-        widget = button;
-        break;
-    }
-    case ControlKind::CheckBox:
-        widget = new WholeCheckBox(text, client_);
-        break;
-    case ControlKind::Radio: {
-        auto* radio = new WholeRadioButton(text, client_);
-        radio->setAutoExclusive(false);
-        if (!radios || (row.style & kGroup)) {
-            radios = new QButtonGroup(this);
-            radios->setExclusive(true);
+        case ControlKind::Label:
+        case ControlKind::ValueBox:
+            widget = makeLabel(row, client_);
+            break;
+        case ControlKind::GroupBox:
+            widget = new QGroupBox(text, client_);
+            break;
+        case ControlKind::Rule: {
+            auto* rule = new QFrame(client_);
+            rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+            widget = rule;
+            break;
         }
-        radios->addButton(radio);
-        widget = radio;
-        break;
-    }
-    case ControlKind::Edit: {
-        auto* edit = new QLineEdit(text, client_);
-        edit->setReadOnly(row.style & kReadOnly);
-        edit->setAlignment(horizontalAlignment(row.style) | Qt::AlignVCenter);
-        widget = edit;
-        break;
-    }
-    case ControlKind::ListView:
-        widget = new ListView(client_);
-        break;
-    case ControlKind::Custom: {
-        auto* frame = new QFrame(client_);
-        if (row.style & kBorder) frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-        if (row.style & kSunken) frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        widget = frame;
-        break;
-    }
+        case ControlKind::ComboBox: {
+            auto* combo = new ComboBox((row.style & kSorted) != 0, client_);
+            // The template's height is the dropped list's; the closed box keeps its
+            // natural height.
+            const int closed = std::min(combo->sizeHint().height(), std::max(rect.height(), 1));
+            const int itemHeight = std::max(1, combo->fontMetrics().height() + 2);
+            combo->setMaxVisibleItems(std::max(1, (rect.height() - closed) / itemHeight));
+            combo->setGeometry(rect.x(), rect.y(), rect.width(), closed);
+            return combo;
+        }
+        case ControlKind::Button:
+        case ControlKind::DefaultButton: {
+            auto* button = new QPushButton(text, client_);
+            button->setAutoDefault(false);
+            button->setDefault(row.kind == ControlKind::DefaultButton);
+            widget = button;
+            break;
+        }
+        case ControlKind::CheckBox:
+            widget = new WholeCheckBox(text, client_);
+            break;
+        case ControlKind::Radio: {
+            auto* radio = new WholeRadioButton(text, client_);
+            radio->setAutoExclusive(false);
+            if (!radios || (row.style & kGroup)) {
+                radios = new QButtonGroup(this);
+                radios->setExclusive(true);
+            }
+            radios->addButton(radio);
+            widget = radio;
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(text, client_);
+            edit->setReadOnly(row.style & kReadOnly);
+            edit->setAlignment(horizontalAlignment(row.style) | Qt::AlignVCenter);
+            widget = edit;
+            break;
+        }
+        case ControlKind::ListView:
+            widget = new ListView(client_);
+            break;
+        case ControlKind::Custom: {
+            auto* frame = new QFrame(client_);
+            if (row.style & kBorder) frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+            if (row.style & kSunken) frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            widget = frame;
+            break;
+        }
     }
     widget->setGeometry(rect);
     return widget;

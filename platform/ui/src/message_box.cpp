@@ -29,11 +29,16 @@ int firstAnswer(MessageButtons buttons)
 QMessageBox::Icon boxIcon(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Error: return QMessageBox::Critical;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::None: break;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Warning:
+            return QMessageBox::Warning;
+        case MessageIcon::Error:
+            return QMessageBox::Critical;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+        case MessageIcon::None:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -69,29 +74,34 @@ int showBox(QWidget* owner, const Message& message)
     box.setText(text);
     box.setIcon(boxIcon(message.icon));
     switch (message.buttons) {
-    case MessageButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case MessageButtons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Ok);
-        break;
-    case MessageButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        break;
+        case MessageButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MessageButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+            break;
+        case MessageButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            break;
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return kIdYes;
-    case QMessageBox::No: return kIdNo;
-    case QMessageBox::Cancel: return kIdCancel;
-    case QMessageBox::Ok: return kIdOk;
-    default: break;
+        case QMessageBox::Yes:
+            return kIdYes;
+        case QMessageBox::No:
+            return kIdNo;
+        case QMessageBox::Cancel:
+            return kIdCancel;
+        case QMessageBox::Ok:
+            return kIdOk;
+        default:
+            break;
     }
     // Closed by Esc or the close box.
-    return message.buttons == MessageButtons::YesNo ? kIdNo
+    return message.buttons == MessageButtons::YesNo      ? kIdNo
            : message.buttons == MessageButtons::OkCancel ? kIdCancel
-                                                          : kIdOk;
+                                                         : kIdOk;
 }
 
 }  // namespace
@@ -109,8 +119,8 @@ bool messagesAreHeadless()
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-int messageBox(QWidget* owner, const QString& text, const QString& caption,
-               MessageButtons buttons, MessageIcon icon)
+int messageBox(QWidget* owner, const QString& text, const QString& caption, MessageButtons buttons,
+               MessageIcon icon)
 {
     Message message{text, caption, buttons, icon};
     if (g_messages.hook) {

@@ -7,10 +7,10 @@
 #include <array>
 #include <cstdint>
 
-#include "tools/feature_bits.h"
-#include "tools/feature_bits_current.h"
 #include "model/report_cpuid.h"
 #include "resources/resource_ids.h"
+#include "tools/feature_bits.h"
+#include "tools/feature_bits_current.h"
 #include "ui/dialog.h"
 
 class ProgramContext;

@@ -25,8 +25,8 @@
 struct DumpProcessor {
     std::map<std::pair<uint32_t, uint32_t>, CpuidRegs> leaves;  // (leaf, subleaf)
     std::map<uint32_t, uint64_t> msrs;                          // simulated registers
-    std::optional<double> tscHz;                                 // simulated TSC rate
-    int fidVidController = 0;                                    // 0, 7 (K7) or 8 (K8)
+    std::optional<double> tscHz;                                // simulated TSC rate
+    int fidVidController = 0;                                   // 0, 7 (K7) or 8 (K8)
 
     // The leaf as dumped, if present.
     const CpuidRegs* Find(uint32_t leaf, uint32_t subleaf) const;

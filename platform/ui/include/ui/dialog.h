@@ -200,8 +200,8 @@ private:
     std::vector<Binding> bindings_;
     bool initialized_ = false;
     QScrollArea* scroll_ = nullptr;  // holds the client area when the screen is too small
-    QColor staticColor_;  // invalid: the default text colour
-    QColor groundColor_;  // the background brush's mean colour; invalid: no brush
+    QColor staticColor_;             // invalid: the default text colour
+    QColor groundColor_;             // the background brush's mean colour; invalid: no brush
     mutable std::vector<int> unknownIds_;
 };
 

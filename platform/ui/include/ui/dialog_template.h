@@ -49,26 +49,26 @@ enum ControlStyle : unsigned {
     kLeft = 0x0001,
     kCenter = 0x0002,
     kRight = 0x0004,
-    kVCenter = 0x0008,    // text vertically centred (labels)
-    kHidden = 0x0010,     // created invisible
-    kDisabled = 0x0020,   // created disabled (statics draw grey)
-    kBorder = 0x0040,     // thin plain frame around a static
-    kSunken = 0x0080,     // sunken edge around a static
-    kNotify = 0x0100,     // a static reports clicks (kClicked)
-    kSorted = 0x0200,     // a combo box keeps its entries sorted
-    kReadOnly = 0x0400,   // an edit the user cannot change
-    kVScroll = 0x0800,    // vertical scroll bar (combo lists scroll by themselves)
-    kGroup = 0x1000,      // a radio button that starts a new group
+    kVCenter = 0x0008,   // text vertically centred (labels)
+    kHidden = 0x0010,    // created invisible
+    kDisabled = 0x0020,  // created disabled (statics draw grey)
+    kBorder = 0x0040,    // thin plain frame around a static
+    kSunken = 0x0080,    // sunken edge around a static
+    kNotify = 0x0100,    // a static reports clicks (kClicked)
+    kSorted = 0x0200,    // a combo box keeps its entries sorted
+    kReadOnly = 0x0400,  // an edit the user cannot change
+    kVScroll = 0x0800,   // vertical scroll bar (combo lists scroll by themselves)
+    kGroup = 0x1000,     // a radio button that starts a new group
 };
 
 // Style flags of the dialog window.
 enum DialogStyle : unsigned {
     kPopup = 0x01,
     kCaption = 0x02,
-    kSystemMenu = 0x04,    // system menu and close box
+    kSystemMenu = 0x04,  // system menu and close box
     kMinimizeBox = 0x08,
     kModalFrame = 0x10,
-    kAppWindow = 0x20,     // a top-level window of its own (taskbar button)
+    kAppWindow = 0x20,  // a top-level window of its own (taskbar button)
 };
 
 // One control: id (kIdStatic when not addressed), kind, initial text, position
