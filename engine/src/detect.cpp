@@ -74,14 +74,14 @@ void SetDataRate(CpuContext& ctx)
         int factor;
     };
     Rate rate{"SDR", 1};
-    if (IsPastNamingTables(ctx)) {
-        rate = {"---", 0};  // no front-side bus on these processors
+    if (IsPastNamingTables(ctx) ||
+        ((ctx.vendorCode == Amd || ctx.vendorCode == Hygon) && ctx.family == 15)) {
+        // No front-side bus on these processors (Hygon: AMD's family 0x17 design).
+        rate = {"---", 0};
     } else if ((ctx.vendorCode == VendorCode::Intel && ctx.family == 15 && ctx.familyEx == 0) ||
                (ctx.vendorCode == Intel && ctx.family == 6 &&
                 (ctx.model == 9 || ctx.model == 12))) {
         rate = {"QDR", 4};
-    } else if ((ctx.vendorCode == Amd || ctx.vendorCode == Hygon) && ctx.family == 15) {
-        rate = {"---", 0};  // Hygon: AMD's family 0x17 design
     } else if (ctx.vendorCode == VendorCode::Amd && ctx.family >= 6) {
         rate = {"DDR", 2};
     }
