@@ -66,7 +66,7 @@ std::string InstanceLockFolder(const PathEnvironment& env)
 {
     // The runtime folder must be the user's alone (0700 by the XDG rules).
     if (OwnedAndClosed(env.xdgRuntimeDir, 0077)) return env.xdgRuntimeDir;
-    const std::string cache = env.cacheDir();
+    std::string cache = env.cacheDir();
     if (!cache.empty() && MakePrivateDir(cache) && OwnedAndClosed(cache, 0022)) return cache;
     return {};
 }

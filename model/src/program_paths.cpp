@@ -228,7 +228,7 @@ std::string DocumentPath(const std::string& programDir, const std::string& name)
 {
     if (name.starts_with('/')) return name;
     const std::string dir = programDir.empty() ? std::string(".") : programDir;
-    const std::string beside = Join(dir, name);
+    std::string beside = Join(dir, name);
     if (Exists(beside)) return beside;
     const std::string installed = Join(dir, "../share/kestrix/" + name);
     if (Exists(installed)) return CleanPath(installed);

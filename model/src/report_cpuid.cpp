@@ -51,7 +51,7 @@ std::string CpuidDumpText(const ReportCpuid& source)
     if (extendedMax > kExtendedBase) AppendRange(out, source, kExtendedBase, extendedMax);
 
     const uint32_t transmetaMax = source.cpuid(kTransmetaBase, 0).eax;
-    if (transmetaMax > kExtendedBase && transmetaMax >= kTransmetaBase) {
+    if (transmetaMax >= kTransmetaBase) {
         AppendRange(out, source, kTransmetaBase, transmetaMax);
     }
     return out;
