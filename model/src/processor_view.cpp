@@ -1,6 +1,7 @@
 #include "model/processor_view.h"
 
 #include "corvane/sysinfo.h"
+#include "model/engine_text.h"
 #include "model/report_number.h"
 #include "model/window_texts.h"
 #include "resources/resource_ids.h"
@@ -44,41 +45,6 @@ constexpr FirstLevelRow kFirstLevelRows[] = {
 };
 // clang-format on
 
-// The engine's answers as texts. Engine texts are 8-bit and fit the 256-byte
-// buffers the engine expects.
-class Answers {
-public:
-    explicit Answers(SysInfo& engine) : engine_(engine) {}
-
-    // GetString of `id` (the text as the engine words it).
-    std::string String(uint32_t id)
-    {
-        char buffer[256] = {};
-        engine_.GetString(id, buffer);
-        buffer[sizeof buffer - 1] = '\0';
-        return buffer;
-    }
-
-    // GetText of `id` (negative numbers read as an empty text).
-    std::string Text(uint32_t id)
-    {
-        char buffer[256] = {};
-        const char* text = engine_.GetText(id, buffer);
-        return text ? text : "";
-    }
-
-    // GetInteger of `id`; -1 when the engine does not fill the integer.
-    int Integer(uint32_t id)
-    {
-        int value = -1;
-        engine_.GetInteger(id, &value);
-        return value;
-    }
-
-private:
-    SysInfo& engine_;
-};
-
 }  // namespace
 
 const std::string& ProcessorView::text(int controlId) const
@@ -96,46 +62,45 @@ bool ProcessorView::featureLit(int controlId, bool fallback) const
 
 ProcessorView DescribeProcessor(SysInfo& engine, const ProcessorViewInput& input)
 {
-    Answers answers(engine);
     ProcessorView view;
     auto& t = view.texts;
 
-    view.versionText = VersionText(answers.String(SI_ENGINE_BUILD));
+    view.versionText = VersionText(EngineString(engine, SI_ENGINE_BUILD));
     view.caption = CaptionText(view.versionText);
     t[IDC_OS] = input.osLine;
 
     // Vendor and names; the brand string without the blanks it is padded with.
-    t[IDC_VENDOR_STRING] = answers.String(SI_VENDOR_STRING);
-    t[IDC_CPU_NAME] = answers.String(SI_CPU_NAME);
-    t[IDC_NAME_STRING] = Trimmed(answers.String(SI_NAME_STRING));
-    t[IDC_CODE_NAME] = answers.String(SI_CODE_NAME);
-    t[IDC_PROCESS_RULE] = answers.String(SI_PROCESS_RULE);
-    t[IDC_PLATFORM] = answers.String(SI_PLATFORM);
-    t[IDC_CPU_TYPE] = answers.String(SI_CPU_TYPE_TEXT);
+    t[IDC_VENDOR_STRING] = EngineString(engine, SI_VENDOR_STRING);
+    t[IDC_CPU_NAME] = EngineString(engine, SI_CPU_NAME);
+    t[IDC_NAME_STRING] = Trimmed(EngineString(engine, SI_NAME_STRING));
+    t[IDC_CODE_NAME] = EngineString(engine, SI_CODE_NAME);
+    t[IDC_PROCESS_RULE] = EngineString(engine, SI_PROCESS_RULE);
+    t[IDC_PLATFORM] = EngineString(engine, SI_PLATFORM);
+    t[IDC_CPU_TYPE] = EngineString(engine, SI_CPU_TYPE_TEXT);
 
-    view.processorCount = answers.Integer(SI_CPU_COUNT);
+    view.processorCount = EngineInteger(engine, SI_CPU_COUNT);
     t[IDC_CPU_COUNT] = DecimalWhenPositive(view.processorCount);
-    t[IDC_DATA_RATE] = answers.String(SI_DATA_RATE_TEXT);
+    t[IDC_DATA_RATE] = EngineString(engine, SI_DATA_RATE_TEXT);
 
     // Current values, and the original ones unless hidden.
     for (const PositiveValueRow& row : kCurrentValues) {
-        t[row.control] = PositiveText(answers.String(row.property));
+        t[row.control] = PositiveText(EngineString(engine, row.property));
     }
     if (!input.hideOriginal) {
         for (const PositiveValueRow& row : kOriginalValues) {
-            t[row.control] = PositiveText(answers.String(row.property));
+            t[row.control] = PositiveText(EngineString(engine, row.property));
         }
     }
 
     // Signature and extended signature.
     const SignatureTexts standard =
-        SignatureFields(static_cast<uint32_t>(answers.Integer(SI_SIGNATURE)));
+        SignatureFields(static_cast<uint32_t>(EngineInteger(engine, SI_SIGNATURE)));
     t[IDC_FAMILY] = standard.family;
     t[IDC_MODEL] = standard.model;
     t[IDC_STEPPING] = standard.stepping;
     t[IDC_FAMILY_EX] = standard.familyEx;
     const SignatureTexts extended =
-        SignatureFields(static_cast<uint32_t>(answers.Integer(SI_EXT_SIGNATURE)));
+        SignatureFields(static_cast<uint32_t>(EngineInteger(engine, SI_EXT_SIGNATURE)));
     t[IDC_EXT_FAMILY] = extended.family;
     t[IDC_EXT_MODEL] = extended.model;
     t[IDC_EXT_STEPPING] = extended.stepping;
@@ -143,12 +108,12 @@ ProcessorView DescribeProcessor(SysInfo& engine, const ProcessorViewInput& input
     // Over-clock, from the two clocks as shown.
     t[IDC_OVER_CLOCK] = OverClockText(view.text(IDC_CLOCK), view.text(IDC_ORIGINAL_CLOCK));
 
-    t[IDC_BRAND_ID] = HexWhenPositive(answers.Integer(SI_BRAND_ID));
-    t[IDC_APIC_ID] = HexWhenNotNegative(answers.Integer(SI_APIC_ID));
-    t[IDC_LOGICAL_COUNT] = DecimalWhenPositive(answers.Integer(SI_LOGICAL_COUNT));
+    t[IDC_BRAND_ID] = HexWhenPositive(EngineInteger(engine, SI_BRAND_ID));
+    t[IDC_APIC_ID] = HexWhenNotNegative(EngineInteger(engine, SI_APIC_ID));
+    t[IDC_LOGICAL_COUNT] = DecimalWhenPositive(EngineInteger(engine, SI_LOGICAL_COUNT));
 
     for (const FeatureLabelRow& row : kFeatureLabels) {
-        const int value = answers.Integer(row.property);
+        const int value = EngineInteger(engine, row.property);
         if (value != -1) view.features[row.control] = value != 0;
     }
 
@@ -156,7 +121,7 @@ ProcessorView DescribeProcessor(SysInfo& engine, const ProcessorViewInput& input
     std::string unit = "KB";
     std::string size;
     for (const FirstLevelRow& row : kFirstLevelRows) {
-        const int value = answers.Integer(row.property);
+        const int value = EngineInteger(engine, row.property);
         if (value > 0) {
             size = std::to_string(value);
             label = row.label;
@@ -167,28 +132,28 @@ ProcessorView DescribeProcessor(SysInfo& engine, const ProcessorViewInput& input
     t[IDC_L1_SIZE] = size;
     t[IDC_L1_UNIT] = unit;
 
-    t[IDC_L1_DATA_CACHE] = DecimalWhenPositive(answers.Integer(SI_L1_D_CACHE));
-    t[IDC_L2_CACHE] = DecimalWhenPositive(answers.Integer(SI_L2_CACHE));
-    t[IDC_L3_CACHE] = DecimalWhenPositive(answers.Integer(SI_L3_CACHE));
+    t[IDC_L1_DATA_CACHE] = DecimalWhenPositive(EngineInteger(engine, SI_L1_D_CACHE));
+    t[IDC_L2_CACHE] = DecimalWhenPositive(EngineInteger(engine, SI_L2_CACHE));
+    t[IDC_L3_CACHE] = DecimalWhenPositive(EngineInteger(engine, SI_L3_CACHE));
 
     t[IDC_L2_CLOCK] =
-        L2ClockText(view.text(IDC_CLOCK), ReadNumber(answers.String(SI_L2_SPEED_RATIO)));
-    t[IDC_L2_SPEED] = answers.String(SI_L2_SPEED_TEXT);
+        L2ClockText(view.text(IDC_CLOCK), ReadNumber(EngineString(engine, SI_L2_SPEED_RATIO)));
+    t[IDC_L2_SPEED] = EngineString(engine, SI_L2_SPEED_TEXT);
 
-    view.msrLine = MsrLineText(static_cast<uint32_t>(answers.Integer(SI_MSR_EAX1)),
-                               static_cast<uint32_t>(answers.Integer(SI_MSR_EDX1)),
-                               static_cast<uint32_t>(answers.Integer(SI_MSR_EAX2)),
-                               static_cast<uint32_t>(answers.Integer(SI_MSR_EDX2)));
+    view.msrLine = MsrLineText(static_cast<uint32_t>(EngineInteger(engine, SI_MSR_EAX1)),
+                               static_cast<uint32_t>(EngineInteger(engine, SI_MSR_EDX1)),
+                               static_cast<uint32_t>(EngineInteger(engine, SI_MSR_EAX2)),
+                               static_cast<uint32_t>(EngineInteger(engine, SI_MSR_EDX2)));
     t[IDC_MEMORY] = InstalledMemoryText(input.totalMemory);
 
     // What the menu offers for this processor.
-    view.clockKnown = ReadNumber(answers.Text(SI_CLOCK)) > 0;
-    view.serialNumber = answers.Integer(SI_SERIAL_NUMBER_AVAILABLE) == 1;
+    view.clockKnown = ReadNumber(EngineText(engine, SI_CLOCK)) > 0;
+    view.serialNumber = EngineInteger(engine, SI_SERIAL_NUMBER_AVAILABLE) == 1;
     view.transmeta = t[IDC_VENDOR_STRING] == kTransmetaVendor;
     if (view.transmeta) {
-        view.transmetaText = TransmetaReportText(answers.String(SI_TM_HARDWARE_VERSION),
-                                                 answers.String(SI_TM_SOFTWARE_VERSION),
-                                                 answers.String(SI_TM_NAME_STRING));
+        view.transmetaText = TransmetaReportText(EngineString(engine, SI_TM_HARDWARE_VERSION),
+                                                 EngineString(engine, SI_TM_SOFTWARE_VERSION),
+                                                 EngineString(engine, SI_TM_NAME_STRING));
     }
     return view;
 }
