@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "naming_modern.h"
@@ -58,6 +59,23 @@ std::vector<std::string> Rows(const std::string& page)
     return rows;
 }
 
+// The tables of the later processors: each from an "<h3>" heading to the end of its
+// "</table>" (and the line end after it). A plain scan: a regular expression over the
+// whole page recurses once per character and overflows the stack of a sanitizer build.
+std::vector<std::string_view> LaterTables(std::string_view page)
+{
+    std::vector<std::string_view> tables;
+    for (size_t at = page.find("<h3>"); at != std::string_view::npos; at = page.find("<h3>", at)) {
+        const size_t close = page.find("</table>", at);
+        if (close == std::string_view::npos) break;
+        size_t end = close + std::string_view("</table>").size();
+        if (end < page.size() && page[end] == '\n') ++end;
+        tables.push_back(page.substr(at, end - at));
+        at = end;
+    }
+    return tables;
+}
+
 class SupportList : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,10 +96,8 @@ TEST_F(SupportList, EveryRowOfTheLaterTablesIsListed)
                          AmdK8RevisionRows().size() + ModernAmdRows().size() +
                          LaterProcessorRows().size();
     size_t listed = 0;
-    const std::regex table("<h3>[\\s\\S]*?</table>");
-    const std::sregex_iterator end;
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), table); it != end; ++it) {
-        listed += Rows((*it).str()).size() - 1;  // less the heading row
+    for (std::string_view table : LaterTables(page)) {
+        listed += Rows(std::string(table)).size() - 1;  // less the heading row
     }
     EXPECT_GT(later, 600u);
     EXPECT_EQ(listed, later);
@@ -122,8 +138,14 @@ TEST_F(SupportList, OldTablesNameWhatTheyNamed)
     for (std::string line; std::getline(in, line);) {
         if (!line.starts_with("#")) expected.push_back(line);
     }
-    const std::regex laterTable("<h3>[\\s\\S]*?</table>\n");
-    const std::string oldPart = std::regex_replace(page, laterTable, "");
+    std::string oldPart;
+    size_t from = 0;
+    for (std::string_view table : LaterTables(page)) {
+        const size_t at = static_cast<size_t>(table.data() - page.data());
+        oldPart.append(page, from, at - from);
+        from = at + table.size();
+    }
+    oldPart.append(page, from);
     const std::vector<std::string> rows = Rows(oldPart);
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], expected[i]) << "row " << i + 1;
