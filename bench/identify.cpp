@@ -9,9 +9,9 @@
 
 #include "corvane/sysinfo.h"
 #include "engine.h"
-#include "platform/clock.h"
 #include "platform/cpu_dump.h"
 #include "platform/replay_port.h"
+#include "step_clock.h"
 
 namespace {
 
@@ -28,25 +28,6 @@ std::vector<fs::path> Dumps()
     return out;
 }
 
-// The timers of a timed identification: every reading moves time on by 100 ms, so
-// the detection's waits end at once and only the work itself is timed.
-class BenchStepClock final : public Clock {
-public:
-    uint32_t TickCount() override { return static_cast<uint32_t>(Step() / 1000000); }
-    int64_t PerformanceCounter() override { return Step(); }
-    int64_t PerformanceFrequency() override { return 1000000000; }
-    void Yield() override {}
-
-private:
-    int64_t Step()
-    {
-        const int64_t now = nowNs_;
-        nowNs_ += 100000000;
-        return now;
-    }
-    int64_t nowNs_ = 0;
-};
-
 void Identify(benchmark::State& state, const fs::path& file)
 {
     CpuDump dump;
@@ -55,7 +36,7 @@ void Identify(benchmark::State& state, const fs::path& file)
         state.SkipWithError(error.Text().c_str());
         return;
     }
-    BenchStepClock clock;
+    StepClock clock(100000000);  // 100 ms a reading
     ReplayProcessorPort port(dump, clock);
     DriverState driver;
     Engine engine(port, clock, driver);

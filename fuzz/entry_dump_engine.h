@@ -18,29 +18,9 @@
 #include "corvane/sysinfo.h"
 #include "engine.h"
 #include "entry_support.h"
-#include "platform/clock.h"
 #include "platform/cpu_dump.h"
 #include "platform/replay_port.h"
-
-// Every id a caller may ask, plus a few just outside the ranges.
-// The fuzzed detection's timers: every reading moves time on by 1 ms, so the
-// measurement's waits end after a few hundred readings and never on the host's time.
-class FuzzStepClock final : public Clock {
-public:
-    uint32_t TickCount() override { return static_cast<uint32_t>(Step() / 1000000); }
-    int64_t PerformanceCounter() override { return Step(); }
-    int64_t PerformanceFrequency() override { return 1000000000; }
-    void Yield() override {}
-
-private:
-    int64_t Step()
-    {
-        const int64_t now = nowNs_;
-        nowNs_ += 1000000;
-        return now;
-    }
-    int64_t nowNs_ = 0;
-};
+#include "step_clock.h"
 
 inline std::vector<uint32_t> FuzzEngineIds()
 {
@@ -135,7 +115,7 @@ inline std::string FuzzDumpEngine(const uint8_t* data, std::size_t size)
         const int fid = static_cast<int>(sum % 40) - 4;
         const int vid = static_cast<int>((sum / 40) % 40) - 4;
 
-        FuzzStepClock clock;
+        StepClock clock(1000000);  // 1 ms a reading
         DriverState driver;
         ReplayProcessorPort port(std::move(dump), clock);
         Engine engine(port, clock, driver);
