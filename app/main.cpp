@@ -1,21 +1,57 @@
-// Kestrix: identifies the processor and shows what it found.
-#include <QString>
-#include <QtGlobal>
-#include <cstdio>
+// Kestrix: identifies the processor and shows what it found. The runs that print
+// (--report, --help, --version) are made here without Qt; every other run is the
+// window library's, loaded only then.
+#include <dlfcn.h>
 
-#include "main_app.h"
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/batch_run.h"
+#include "model/program_paths.h"
+#include "platform/library_check.h"
 #include "platform/standard_output.h"
+#include "window_entry.h"
+
+#ifndef KESTRIX_WINDOW_LIBDIR
+#define KESTRIX_WINDOW_LIBDIR "lib/kestrix"
+#endif
 
 namespace {
 
-// Qt warns on every start when the session has no runtime folder (root shells,
-// servers); the program does not use that folder from Qt, so the line is noise.
-void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// Beside the program (the build's layout), then the installed layout's
+// <dir>/../<libdir>/kestrix; never the system's search path or the current folder.
+std::vector<std::string> WindowLibraryCandidates(const std::string& programFile)
 {
-    if (type == QtWarningMsg &&
-        message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
-        return;
-    fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    const std::size_t slash = programFile.rfind('/');
+    if (programFile.empty() || programFile.front() != '/' || slash == std::string::npos)
+        return {};
+    const std::string dir = programFile.substr(0, slash);
+    return {dir + "/" + kWindowLibraryName,
+            dir + "/../" + KESTRIX_WINDOW_LIBDIR + "/" + kWindowLibraryName};
+}
+
+int RunWindow(int argc, char** argv)
+{
+    const LibraryLoad load = LoadTrustedLibrary(WindowLibraryCandidates(CurrentProgramFile()));
+    if (!load.handle) {
+        std::fprintf(stderr, "Kestrix: the window cannot be shown: \"%s\" is missing.\n",
+                     kWindowLibraryName);
+        for (const std::string& refusal : load.refusals)
+            std::fprintf(stderr, "Kestrix: not loaded: %s\n", refusal.c_str());
+        std::fprintf(stderr, "Kestrix: --report, --help and --version work without it.\n");
+        return 1;
+    }
+    for (const std::string& refusal : load.refusals)
+        std::fprintf(stderr, "Kestrix: not loaded: %s\n", refusal.c_str());
+    auto entry = reinterpret_cast<WindowEntryFn>(::dlsym(load.handle, kWindowEntryName));
+    if (!entry) {
+        std::fprintf(stderr, "Kestrix: the window cannot be shown: %s has no entry point %s.\n",
+                     load.path.c_str(), kWindowEntryName);
+        return 1;
+    }
+    // The library stays loaded until the process ends: Qt is not made to be unloaded.
+    return entry(argc, argv);
 }
 
 }  // namespace
@@ -23,12 +59,11 @@ void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
 int main(int argc, char** argv)
 {
     IgnoreBrokenPipeSignal();
-    qInstallMessageHandler(FilterMessages);
-    int status = 0;
-    {
-        CMainApp app(argc, argv);
-        status = app.InitInstance();
-    }
+    std::vector<std::string> args(argv, argv + argc);
+    TakePlatformArgument(args);
+    const int run = IsPrintRun(args) ? RunPrintMode(std::vector<std::string>(argv, argv + argc))
+                                     : RunWindow(argc, argv);
+    int status = run;
     // What was printed (the report, the help, temp.txt's path) must have arrived.
     if (!FinishStandardOutput("Kestrix") && status == 0) status = 1;
     return status;

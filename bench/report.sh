@@ -19,13 +19,13 @@ fi
 
 work="$(mktemp -d /tmp/kestrix-report-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
-if ! cmake --build "$build" --target Kestrix Corvane >"$work/build.log" 2>&1; then
+if ! cmake --build "$build" --target Kestrix kestrix-window Corvane >"$work/build.log" 2>&1; then
     cat "$work/build.log" >&2
     exit 1
 fi
 mkdir -p "$work"/{bin,home,config,cache,run}
 chmod 700 "$work/run"
-cp "$build/bin/Kestrix" "$build/bin/libCorvane.so" "$work/bin/"
+cp "$build/bin/Kestrix" "$build/bin/libkestrix-window.so" "$build/bin/libCorvane.so" "$work/bin/"
 cp tests/fixtures/dumps/golden-pentium4-northwood.txt "$work/northwood.txt"
 
 # One run: prints "<wall us> <peak KiB>"; fails when the program or its report does.

@@ -138,10 +138,13 @@ int main(int argc, char** argv)
     fs::create_directories(folder / "run");
     fs::permissions(folder / "run", fs::perms::owner_all, fs::perm_options::replace);
     std::error_code error;
-    fs::copy_file(built / "Kestrix", folder / "bin" / "Kestrix", error);
-    fs::copy_file(built / "libCorvane.so", folder / "bin" / "libCorvane.so", error);
+    for (const char* file : {"Kestrix", "libkestrix-window.so", "libCorvane.so"}) {
+        if (!error) fs::copy_file(built / file, folder / "bin" / file, error);
+    }
     if (error) {
-        std::fprintf(stderr, "bench_startup: Kestrix and libCorvane.so not found in %s\n",
+        std::fprintf(stderr,
+                     "bench_startup: Kestrix, libkestrix-window.so and libCorvane.so not found "
+                     "in %s\n",
                      built.c_str());
         fs::remove_all(folder);
         return 1;

@@ -1,7 +1,5 @@
 #include "main_dialog_setup.h"
 
-#include <sys/sysinfo.h>
-
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -31,13 +29,6 @@ QString AskSaveTextFile(QWidget* owner)
 }
 
 }  // namespace
-
-uint64_t TotalPhysicalMemory()
-{
-    struct sysinfo info {};
-    if (::sysinfo(&info) != 0) return 0;
-    return static_cast<uint64_t>(info.totalram) * info.mem_unit;
-}
 
 MainDialogSetup MainDialogSetup::FromProcess(const QStringList& arguments)
 {

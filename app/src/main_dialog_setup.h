@@ -12,6 +12,7 @@
 
 #include "model/os_name.h"
 #include "model/report_text.h"
+#include "platform/memory_size.h"
 
 class ProcessorPort;
 struct CpuDump;
@@ -68,6 +69,3 @@ struct MainDialogSetup {
     // The program file's name without its extension: the caption of its messages.
     QString applicationTitle() const;
 };
-
-// Physical memory in bytes, from sysinfo(2).
-uint64_t TotalPhysicalMemory();

@@ -93,7 +93,7 @@ TEST(NativeNames, FolderAndDumpNamesThatAreNotUtf8)
     const std::string folder = root + "/caf\xE9-kestrix";
     ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
     ASSERT_EQ(::mkdir((root + "/scratch").c_str(), 0700), 0);
-    for (const char* file : {"Kestrix", "corvane-query"})
+    for (const char* file : {"Kestrix", "corvane-query", "libkestrix-window.so"})
         ASSERT_TRUE(Copy(std::string(KESTRIX_BIN_DIR "/") + file, folder + "/" + file, 0755));
     ASSERT_TRUE(Copy(KESTRIX_BIN_DIR "/libCorvane.so", folder + "/libCorvane.so", 0755));
     const std::string dump = folder + "/d\xFCmp-\xA9.txt";

@@ -47,6 +47,10 @@ TEST(PrivateFiles, LinksPlantedInASharedProgramFolderAreNotFollowed)
         ASSERT_TRUE(
             QFile::copy(KESTRIX_BIN_DIR "/libCorvane.so", dir.filePath("lib/libCorvane.so")));
         ::chmod(Native(dir.filePath("lib/libCorvane.so")).c_str(), 0755);
+        // The window library where an installed copy keeps it.
+        ASSERT_TRUE(root.mkpath("lib/kestrix"));
+        ASSERT_TRUE(QFile::copy(KESTRIX_BIN_DIR "/libkestrix-window.so",
+                                dir.filePath("lib/kestrix/libkestrix-window.so")));
 
         // The files of the user's that the planted links aim at.
         const QString victim = dir.filePath("home/victim");

@@ -48,6 +48,8 @@ TEST(ReportSettings, ARunThatOnlyReportsLeavesTheSettingsAlone)
             const QString bin = dir.filePath("bin");
             ASSERT_TRUE(QFile::copy(KESTRIX_BIN_DIR "/Kestrix", bin + "/Kestrix"));
             ASSERT_TRUE(QFile::copy(KESTRIX_BIN_DIR "/libCorvane.so", bin + "/libCorvane.so"));
+            ASSERT_TRUE(QFile::copy(KESTRIX_BIN_DIR "/libkestrix-window.so",
+                                    bin + "/libkestrix-window.so"));
             ::chmod(QFile::encodeName(bin + "/Kestrix").constData(), 0755);
             const QString ini = bin + "/Kestrix.ini";
             if (file) {

@@ -53,7 +53,11 @@ inline bool EngineOnSearchPath()
     return false;
 }
 
-// A fresh folder (mode 0755) with bin/Kestrix, bin/libCorvane.so when `withEngine`,
+// The program's window library, beside it in the build's layout.
+inline constexpr char kWindowLibrary[] = "libkestrix-window.so";
+
+// A fresh folder (mode 0755) with bin/Kestrix and its window library, bin/libCorvane.so
+// when `withEngine`,
 // home, config and cache folders, a private runtime folder "run", any `extraDirs`, and
 // the dump machine.txt holding `dump`.
 class ProgramFolderBase {
@@ -70,6 +74,8 @@ public:
         const QString built = QStringLiteral(KESTRIX_BIN_DIR);
         EXPECT_TRUE(QFile::copy(built + "/Kestrix", program()));
         QFile::setPermissions(program(), QFile::permissions(built + "/Kestrix"));
+        // The window library: the runs that show the window or write through it.
+        EXPECT_TRUE(QFile::copy(built + "/" + kWindowLibrary, binDir() + "/" + kWindowLibrary));
         if (withEngine) {
             EXPECT_TRUE(QFile::copy(built + "/libCorvane.so", binDir() + "/libCorvane.so"));
         }

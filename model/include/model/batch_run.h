@@ -1,0 +1,55 @@
+// The runs that show no window, made on the model alone: --help, --version and the
+// printed views of the processor (--report). They load no Qt library; every other run
+// is the window's (the window library).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/os_name.h"
+#include "model/processor_view.h"
+#include "model/switches.h"
+
+class ProcessorPort;
+class SysInfo;
+
+// What a printed view is made from: the engine selected on the processor of "/P" (the
+// clock measured once), its view as the main window shows it, the processor the CPUID
+// dump reads (the replayed dump or this machine), and the operating system's texts.
+struct PrintSource {
+    SysInfo& engine;
+    ProcessorPort& port;
+    const ProcessorView& view;
+    const OsTexts& os;
+};
+
+// A printed view: the long option that asks for it and the text it prints.
+struct PrintedView {
+    bool Switches::*selected;
+    std::string (*make)(const PrintSource& source);
+};
+
+// The text report, as "Save Text" writes it: dated now, with this machine's counter
+// frequency and BIOS section.
+std::string PrintedReport(const PrintSource& source);
+
+// The printed views; the first one the command line asks for is printed. A new view
+// is one row here and its long option in the switch parser.
+// clang-format off
+inline constexpr PrintedView kPrintedViews[] = {
+    {&Switches::report, PrintedReport},
+};
+// clang-format on
+
+// Takes Qt's "-platform NAME" (or "--platform NAME") out of `args`: the window chooses
+// from it like from QT_QPA_PLATFORM, and a run without a window has no use for it.
+void TakePlatformArgument(std::vector<std::string>& args, std::string* platform = nullptr);
+
+// Whether the command line (the program first, "-platform NAME" taken out) asks for a
+// run that shows no window and needs no Qt: --help, --version or a printed view.
+bool IsPrintRun(const std::vector<std::string>& args);
+
+// Such a run, whole: the usage and unknown-switch messages, the dump, the engine, the
+// text on standard output. Returns the exit status: 0 printed, 1 no engine, 2 a bad
+// option, 3 a dump that cannot be read or that the engine refuses.
+int RunPrintMode(std::vector<std::string> args);

@@ -1,0 +1,195 @@
+#include "model/batch_run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "corvane/sysinfo.h"
+#include "model/bios_info.h"
+#include "model/engine_binding.h"
+#include "model/program_paths.h"
+#include "model/report_cpuid.h"
+#include "model/report_text.h"
+#include "model/window_texts.h"
+#include "platform/clock.h"
+#include "platform/cpu_dump.h"
+#include "platform/memory_size.h"
+#include "platform/msr_hint.h"
+#include "platform/processor_port.h"
+#include "platform/real_port.h"
+#include "platform/replay_port.h"
+
+namespace {
+
+enum Exit { kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitDump = 3 };
+
+std::string_view FileNameOf(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The caption of the program's messages: its file's name without the extension.
+std::string ApplicationTitle(const std::string& programFile)
+{
+    std::string name(FileNameOf(programFile));
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return name.empty() ? std::string("Kestrix") : name;
+}
+
+std::string ProgramFolderOf(const std::string& programFile)
+{
+    const std::size_t slash = programFile.rfind('/');
+    if (slash == std::string::npos) return {};
+    return programFile.substr(0, slash ? slash : 1);
+}
+
+const PrintedView* SelectedView(const Switches& switches)
+{
+    for (const PrintedView& view : kPrintedViews) {
+        if (switches.*view.selected) return &view;
+    }
+    return nullptr;
+}
+
+// The printed view of the processor "/P" names: the dump (or this machine), the engine
+// bound beside the program, one selection.
+int PrintView(const PrintedView& printed, const std::vector<std::string>& args,
+              std::unique_ptr<CpuDump> dump)
+{
+    const std::string programFile = CurrentProgramFile();
+    const std::string title = ApplicationTitle(programFile);
+
+    EngineBinding binding;
+    if (!binding.Load(ProgramFolderOf(programFile), dump.get())) {
+        if (dump && binding.failure() == EngineBinding::Failure::Engine) {
+            // The library is there; it refused the content it was handed.
+            std::fprintf(stderr, "%s: %s: the engine library could not replay the dump.\n",
+                         title.c_str(), dump->path.c_str());
+            return kExitDump;
+        }
+        std::string failure = std::string("Not found \"") + kCorvaneLibraryName + "\".";
+        for (const std::string& refusal : binding.refusals()) failure += "\r\nNot loaded: " + refusal;
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), failure.c_str());
+        return kExitFailed;
+    }
+    // A library that was there but not trusted is said even when another was loaded.
+    for (const std::string& refusal : binding.refusals())
+        std::fprintf(stderr, "%s: not loaded: %s\n", title.c_str(), refusal.c_str());
+
+    // The processor the CPUID dump reads: the dump read at start (the same processors
+    // the engine replays), otherwise this machine.
+    RealClock clock;
+    std::unique_ptr<ProcessorPort> port;
+    if (dump) {
+        port = std::make_unique<ReplayProcessorPort>(std::move(*dump), clock);
+    } else {
+        port = std::make_unique<RealProcessorPort>();
+    }
+    const Switches switches =
+        ParseSwitches(args, static_cast<unsigned>(port->ProcessorCount()));
+
+    SysInfo& engine = *binding.engine();
+    int selected = 0;
+    engine.GetInteger(SI_SELECT_CPU + static_cast<uint32_t>(switches.cpuIndex), &selected);
+    int driverStatus = 1;
+    engine.GetInteger(SI_DRIVER_STATUS, &driverStatus);
+    if (driverStatus == 0) {
+        // The engine cannot say it itself: the registers could not be reached, with the
+        // reason and remedy on this system.
+        std::fprintf(stderr, "Error: LoadDriver failure!\r\n%s\n",
+                     MsrAccessHint(kMsrDeviceFolder, 0).c_str());
+    }
+    const OsTexts os = GetOsName();
+    const ProcessorView view = DescribeProcessor(engine, {JoinOsLine(os), TotalPhysicalMemory(), false});
+    const std::string text = printed.make(PrintSource{engine, *port, view, os});
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return kExitOk;
+}
+
+}  // namespace
+
+std::string PrintedReport(const PrintSource& source)
+{
+    ReportInput in;
+    in.view = source.view;
+    in.osName = source.os.name;
+    in.osEdition = source.os.edition;
+    in.osServicePack = source.os.servicePack;
+    in.dateTime = LocalDateTimeNow();
+    in.cpuid = ReportCpuidFromPort(source.port);
+    in.performanceFrequency = RealClock().PerformanceFrequency();
+    BiosReader bios;
+    bios.ReadBios();
+    in.biosText = bios.biosText();
+    return MakeReportText(in);
+}
+
+void TakePlatformArgument(std::vector<std::string>& args, std::string* platform)
+{
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i > 0 && (args[i] == "-platform" || args[i] == "--platform") && i + 1 < args.size()) {
+            if (platform) *platform = args[i + 1];
+            ++i;
+            continue;
+        }
+        kept.push_back(std::move(args[i]));
+    }
+    args = std::move(kept);
+}
+
+bool IsPrintRun(const std::vector<std::string>& args)
+{
+    const Switches switches = ParseSwitches(args, 1);
+    return switches.help || switches.version || SelectedView(switches) != nullptr;
+}
+
+int RunPrintMode(std::vector<std::string> args)
+{
+    TakePlatformArgument(args);
+    // The long options; "/P" is read against the processor count once it is known.
+    const Switches switches = ParseSwitches(args, 1);
+    const std::string name =
+        args.empty() ? std::string("Kestrix") : std::string(FileNameOf(args.front()));
+    if (!switches.error.empty()) {
+        std::fprintf(stderr, "%s: %s\nTry \"%s --help\".\n", name.c_str(), switches.error.c_str(),
+                     name.c_str());
+        return kExitUsage;
+    }
+    for (const std::string& unknown : switches.unknown) {
+        std::fprintf(stderr, "%s: unknown switch '%s' ignored\n", name.c_str(), unknown.c_str());
+    }
+    if (switches.help) {
+        std::fputs(SwitchUsage(name).c_str(), stdout);
+        return kExitOk;
+    }
+    if (switches.version) {
+        std::printf("Kestrix %s\n", kProgramVersion);
+        return kExitOk;
+    }
+    const PrintedView* printed = SelectedView(switches);
+    if (!printed) return kExitUsage;
+
+    // The dump is read once for the whole run; the engine is handed the same content.
+    const char* envDump = std::getenv(kCpuDumpEnv);
+    const std::string dumpPath = !switches.cpuDump.empty() ? switches.cpuDump
+                                 : envDump && *envDump     ? std::string(envDump)
+                                                           : std::string();
+    std::unique_ptr<CpuDump> dump;
+    if (!dumpPath.empty()) {
+        dump = std::make_unique<CpuDump>();
+        DumpError error;
+        if (!LoadCpuDump(dumpPath, dump.get(), &error)) {
+            std::fprintf(stderr, "%s\n", error.Text().c_str());
+            return kExitDump;
+        }
+        setenv(kCpuDumpEnv, dumpPath.c_str(), 1);
+    }
+    return PrintView(*printed, args, std::move(dump));
+}
