@@ -24,8 +24,7 @@ namespace {
 std::vector<std::string> WindowLibraryCandidates(const std::string& programFile)
 {
     const std::size_t slash = programFile.rfind('/');
-    if (programFile.empty() || programFile.front() != '/' || slash == std::string::npos)
-        return {};
+    if (programFile.empty() || programFile.front() != '/' || slash == std::string::npos) return {};
     const std::string dir = programFile.substr(0, slash);
     return {dir + "/" + kWindowLibraryName,
             dir + "/../" + KESTRIX_WINDOW_LIBDIR + "/" + kWindowLibraryName};
@@ -33,10 +32,21 @@ std::vector<std::string> WindowLibraryCandidates(const std::string& programFile)
 
 int RunWindow(int argc, char** argv)
 {
-    const LibraryLoad load = LoadTrustedLibrary(WindowLibraryCandidates(CurrentProgramFile()));
+    const std::vector<std::string> candidates = WindowLibraryCandidates(CurrentProgramFile());
+    const LibraryLoad load = LoadTrustedLibrary(candidates);
     if (!load.handle) {
-        std::fprintf(stderr, "Kestrix: the window cannot be shown: \"%s\" is missing.\n",
-                     kWindowLibraryName);
+        if (load.refusals.empty()) {
+            std::string places;
+            for (const std::string& path : candidates)
+                places += (places.empty() ? "" : ", ") + path;
+            std::fprintf(stderr, "Kestrix: the window cannot be shown: \"%s\" is missing (%s).\n",
+                         kWindowLibraryName,
+                         places.empty() ? "the program's folder is unknown" : places.c_str());
+        } else {
+            std::fprintf(stderr,
+                         "Kestrix: the window cannot be shown: \"%s\" could not be loaded.\n",
+                         kWindowLibraryName);
+        }
         for (const std::string& refusal : load.refusals)
             std::fprintf(stderr, "Kestrix: not loaded: %s\n", refusal.c_str());
         std::fprintf(stderr, "Kestrix: --report, --help and --version work without it.\n");

@@ -74,7 +74,8 @@ int PrintView(const PrintedView& printed, const std::vector<std::string>& args,
             return kExitDump;
         }
         std::string failure = std::string("Not found \"") + kCorvaneLibraryName + "\".";
-        for (const std::string& refusal : binding.refusals()) failure += "\r\nNot loaded: " + refusal;
+        for (const std::string& refusal : binding.refusals())
+            failure += "\r\nNot loaded: " + refusal;
         std::fprintf(stderr, "%s: %s\n", title.c_str(), failure.c_str());
         return kExitFailed;
     }
@@ -91,8 +92,7 @@ int PrintView(const PrintedView& printed, const std::vector<std::string>& args,
     } else {
         port = std::make_unique<RealProcessorPort>();
     }
-    const Switches switches =
-        ParseSwitches(args, static_cast<unsigned>(port->ProcessorCount()));
+    const Switches switches = ParseSwitches(args, static_cast<unsigned>(port->ProcessorCount()));
 
     SysInfo& engine = *binding.engine();
     int selected = 0;
@@ -106,7 +106,8 @@ int PrintView(const PrintedView& printed, const std::vector<std::string>& args,
                      MsrAccessHint(kMsrDeviceFolder, 0).c_str());
     }
     const OsTexts os = GetOsName();
-    const ProcessorView view = DescribeProcessor(engine, {JoinOsLine(os), TotalPhysicalMemory(), false});
+    const ProcessorView view =
+        DescribeProcessor(engine, {JoinOsLine(os), TotalPhysicalMemory(), false});
     const std::string text = printed.make(PrintSource{engine, *port, view, os});
     std::fwrite(text.data(), 1, text.size(), stdout);
     return kExitOk;
