@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <x86intrin.h>
@@ -12,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 RealProcessorPort::RealProcessorPort() = default;
 
@@ -156,7 +159,45 @@ bool RunModprobe(bool remove)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The running kernel's module folder.
+std::string KernelModuleFolder()
+{
+    utsname names{};
+    if (uname(&names) != 0) return {};
+    return std::string("/lib/modules/") + names.release;
+}
+
 }  // namespace
+
+bool KernelModuleListed(const std::string& moduleFolder, std::string_view name)
+{
+    struct stat folder {};
+    if (moduleFolder.empty() || stat(moduleFolder.c_str(), &folder) != 0 ||
+        !S_ISDIR(folder.st_mode))
+        return false;
+    std::ifstream list(moduleFolder + "/modules.dep");
+    if (!list) return true;
+    // Lines "kernel/arch/x86/kernel/msr.ko.zst: <dependencies>".
+    std::string line;
+    while (std::getline(list, line)) {
+        const std::string_view path = std::string_view(line).substr(0, line.find(':'));
+        const std::size_t slash = path.rfind('/');
+        std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        const std::size_t ko = file.find(".ko");
+        if (ko == std::string_view::npos) continue;
+        file = file.substr(0, ko);
+        // modprobe takes "-" and "_" in module names as the same.
+        if (file.size() != name.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < file.size() && same; ++i) {
+            const char a = file[i] == '-' ? '_' : file[i];
+            const char b = name[i] == '-' ? '_' : name[i];
+            same = a == b;
+        }
+        if (same) return true;
+    }
+    return false;
+}
 
 bool RealProcessorPort::OpenMsrDevice()
 {
@@ -169,6 +210,8 @@ bool RealProcessorPort::OpenMsrDevice()
         if (!missing || geteuid() != 0 || moduleLoadTried_) return false;
         moduleLoadTried_ = true;
         if (access("/sys/module/msr", F_OK) == 0) return false;
+        // A kernel without the module: modprobe could only fail, and slowly.
+        if (!KernelModuleListed(KernelModuleFolder(), "msr")) return false;
         if (!RunModprobe(false)) return false;
         loadedModule_ = true;
         if (DeviceFor(cpu) < 0) return false;

@@ -3,8 +3,16 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "platform/processor_port.h"
+
+// Whether modprobe could load the module `name` for the running kernel, whose modules
+// lie in `moduleFolder` (/lib/modules/<release>): false when the folder is missing (a
+// container, a kernel without modules) or its modules.dep lists no such module; true
+// when it does, or when the list cannot be read (modprobe is then left to tell).
+bool KernelModuleListed(const std::string& moduleFolder, std::string_view name);
 
 class RealProcessorPort final : public ProcessorPort {
 public:
