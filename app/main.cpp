@@ -71,9 +71,8 @@ int main(int argc, char** argv)
     IgnoreBrokenPipeSignal();
     std::vector<std::string> args(argv, argv + argc);
     TakePlatformArgument(args);
-    const int run = IsPrintRun(args) ? RunPrintMode(std::vector<std::string>(argv, argv + argc))
-                                     : RunWindow(argc, argv);
-    int status = run;
+    int status = IsPrintRun(args) ? RunPrintMode(std::vector<std::string>(argv, argv + argc))
+                                  : RunWindow(argc, argv);
     // What was printed (the report, the help, temp.txt's path) must have arrived.
     if (!FinishStandardOutput("Kestrix") && status == 0) status = 1;
     return status;

@@ -209,17 +209,6 @@ int CMainApp::InitInstance()
 
     MainDialogSetup setup = MainDialogSetup::FromProcess(args);
     setup.dump = dump;
-    if (switches.report) {
-        // No window at all, and no lock: the report may be taken while a window runs.
-        setup.mode = MainDialogSetup::Mode::Report;
-        CMainDialog dialog(std::move(setup));
-        dialog.initDialog();
-        if (dialog.dumpRefused()) return kExitDump;
-        if (dialog.engineMissing()) return kExitFailed;
-        const QByteArray text = dialog.ReportText();
-        std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout);
-        return kExitOk;
-    }
 
     // Runs that show no window ("/S /E", "/Q /E") take no lock: they may run while a
     // window runs. An interactive second start raises the running copy's window.

@@ -1,5 +1,6 @@
-// The application object: chooses the display platform, reads the command line,
-// keeps a second copy from running, and runs the main window.
+// The application object of the window library: chooses the display platform, reads
+// the command line, keeps a second copy from running, and runs the main window. The
+// printing runs (--report) never come here: the program makes them without Qt.
 #pragma once
 
 #include <memory>
@@ -24,7 +25,7 @@ public:
     CMainApp& operator=(const CMainApp&) = delete;
 
     // The whole run; returns the process's exit code: 0 after the window closed,
-    // "/E", --help, --version, --report; 1 for a missing engine or a file "/S" or "/Q"
+    // "/E", --help, --version; 1 for a missing engine or a file "/S" or "/Q"
     // could not write; 2 for a bad option, no display without "/E", or a display or
     // platform that cannot be used; 3 for a dump file that cannot be read (or that the
     // engine library refuses); 4 when another copy runs a window.
