@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/dump_text.h"
 #include "support/program_process.h"
 #include "support/program_rig.h"
 
@@ -88,6 +89,37 @@ TEST(QtFree, PrintingRunsMapNoQtLibrary)
         EXPECT_EQ(mapped.contains("/libCorvane.so"), c.engine) << mapped.constData();
         EXPECT_EQ(mapped.contains("libQt6"), c.qt) << mapped.constData();
         EXPECT_EQ(mapped.contains(kWindowLibrary), c.qt) << mapped.constData();
+    }
+}
+
+// The printed report is of the processor "/P" names, counted against the dump's
+// processors: a number past the last one selects processor 1.
+TEST(QtFree, ReportIsOfTheProcessorSlashPNames)
+{
+    // Processor 1 is a Northwood, processor 2 an Athlon 64.
+    DumpText d;
+    rig::AppendNorthwood(d);
+    d.Cpu().Vendor("AuthenticAMD", 1);
+    d.Leaf(1, 0x00000F4A, 0, 0, rig::kTsc | rig::kMsr | rig::kMmx | rig::kSse | rig::kSse2);
+    d.Leaf(0x80000000, 0x80000004, 0, 0, 0).Leaf(0x80000001, 0x00000F4A, 0, 0, 0xE1D3FBFF);
+    d.Brand("AMD Athlon(tm) 64 Processor 3200+").TscHz(2000e6);
+    ProgramFolder folder;
+    ProgramFolder::WriteFile(folder.dumpPath(), QByteArray::fromStdString(d.str()));
+    struct Case {
+        QStringList args;
+        bool second;
+    };
+    const Case cases[] = {
+        {{"--report"}, false},        {{"/P2", "--report"}, true},  {{"--report", "-p2"}, true},
+        {{"/P3", "--report"}, false}, {{"/P1", "--report"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const RunResult run = folder.Run(c.args);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+        EXPECT_EQ(run.out.contains("  Vendor String : AuthenticAMD\n"), c.second);
+        EXPECT_EQ(run.out.contains("Intel Pentium 4 HT (Northwood)"), !c.second);
     }
 }
 
