@@ -490,25 +490,38 @@ TEST(ProgramStartup, MessageBeforeTheWindowIsShownOpensCentred)
     options.display = x.display();
     auto run = folder.Start(options);
     ASSERT_TRUE(run->waitForStarted(10000));
-    // The box's place once it has settled: the same in two readings in a row (a window
-    // can be mapped before it is moved to its place).
+    // The box's place once it has settled: the same in three readings in a row (a window
+    // can be mapped before it is moved to its place, and a busy machine moves it late).
     std::optional<QRect> box;
     std::optional<QRect> previous;
+    int sameReadings = 0;
+    QStringList history;  // every place seen, for the failure message
     for (int i = 0; i < 600 && !box && run->state() == QProcess::Running; ++i) {
         std::optional<QRect> seen;
         for (const XWindow& w : XWindows(x.display())) {
             if (w.title == "Kestrix" && w.geometry.width() > 50) seen = w.geometry;
         }
-        if (seen && previous == seen) box = seen;
+        sameReadings = seen && previous == seen ? sameReadings + 1 : 0;
+        if (seen && previous != seen) {
+            history << QStringLiteral("%1,%2 %3x%4")
+                           .arg(seen->x())
+                           .arg(seen->y())
+                           .arg(seen->width())
+                           .arg(seen->height());
+        }
+        if (sameReadings >= 2) box = seen;
         previous = seen;
         if (!box) QThread::msleep(100);
     }
+    const bool exited = run->state() != QProcess::Running;
     run->kill();
     run->waitForFinished(5000);
-    ASSERT_TRUE(box) << run->readAllStandardError().constData();
+    ASSERT_TRUE(box) << "places seen: " << history.join(QStringLiteral("; ")).toStdString()
+                     << (exited ? " (the program ended first)" : "") << "\n"
+                     << run->readAllStandardError().constData();
     const QPoint screenCentre(512, 384);
     EXPECT_LE((box->center() - screenCentre).manhattanLength(), 8)
-        << box->x() << "," << box->y() << " " << box->width() << "x" << box->height();
+        << "places seen: " << history.join(QStringLiteral("; ")).toStdString();
 }
 
 }  // namespace
