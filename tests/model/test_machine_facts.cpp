@@ -2,6 +2,7 @@
 // value skipped where the machine does not expose it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -96,6 +97,24 @@ TEST(LiveFactsOnThisMachine, TopologyAndFrequenciesEqualLscpu)
         }
     }
     if (compared == 0) std::printf("[   NOTE   ] no cpufreq limits on this machine\n");
+}
+
+// The thread siblings of each processor give lscpu's threads per core.
+TEST(LiveFactsOnThisMachine, ThreadSiblingsGiveLscpusThreadsPerCore)
+{
+    const std::optional<std::string> text = Output("lscpu");
+    if (!text) GTEST_SKIP() << "lscpu does not run here";
+    const std::string field = "Thread(s) per core:";
+    const size_t at = text->find(field);
+    if (at == std::string::npos) GTEST_SKIP() << "lscpu shows no threads per core";
+    const int perCore = std::stoi(text->substr(at + field.size()));
+
+    size_t most = 0;
+    for (const LiveProcessor& p : ReadLiveFacts().processors) {
+        if (p.online) most = std::max(most, p.threadSiblings.size());
+    }
+    if (most == 0) GTEST_SKIP() << "this machine exposes no thread siblings";
+    EXPECT_EQ(static_cast<int>(most), perCore);
 }
 
 // lscpu writes "Mitigation; Retpolines; STIBP disabled" where the kernel's file says
