@@ -148,16 +148,23 @@ LiveFacts ReadLiveFacts(const std::string& sysRoot)
 {
     LiveFacts facts;
     const fs::path root = fs::path(sysRoot) / "devices/system/cpu";
-    const std::optional<std::string> possible = FirstLine(root / "possible");
-    if (!possible) {
+    // A processor that is not present (a free hot-plug slot) can never come online: the
+    // present ones are listed, all possible ones only when the kernel does not say which.
+    std::optional<std::string> present = FirstLine(root / "present");
+    const char* listName = "present";
+    if (!present || ParseCpuList(*present).empty()) {
+        present = FirstLine(root / "possible");
+        listName = "possible";
+    }
+    if (!present) {
         std::error_code ec;
         facts.reason = (root / "possible").string() +
                        (fs::exists(root / "possible", ec) ? " cannot be read" : " does not exist");
         return facts;
     }
-    std::vector<int> cpus = ParseCpuList(*possible);
+    std::vector<int> cpus = ParseCpuList(*present);
     if (cpus.empty()) {
-        facts.reason = (root / "possible").string() + " lists no processor";
+        facts.reason = (root / listName).string() + " lists no processor";
         return facts;
     }
     facts.available = true;

@@ -43,7 +43,8 @@ constexpr CpuRow kTwoSockets[] = {
 
 void WriteTwoSockets(const std::string& sys)
 {
-    Put(sys, "devices/system/cpu/possible", "0-7\n");
+    Put(sys, "devices/system/cpu/possible", "0-31\n");  // free hot-plug slots from 8 up
+    Put(sys, "devices/system/cpu/present", "0-7\n");
     Put(sys, "devices/system/cpu/online", "0-6\n");
     Put(sys, "devices/system/cpu/offline", "7\n");
     for (const CpuRow& row : kTwoSockets) {
