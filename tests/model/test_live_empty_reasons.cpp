@@ -7,9 +7,11 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "model/empty_reason.h"
+#include "model/empty_reason_fields.h"
 #include "model/processor_view.h"
 #include "resources/resource_ids.h"
 #include "support/dump_text.h"
@@ -205,6 +207,54 @@ TEST(EmptyReasons, EveryCauseButNoneHasItsSentence)
     // clang-format on
     EXPECT_STREQ(EmptyCauseText(None), "");
     for (const auto& [cause, sentence] : sentences) EXPECT_EQ(EmptyCauseText(cause), sentence);
+}
+
+// The details text and the JSON name each empty value of the window once, by a label and
+// a key of its own, with the tooltip's reason.
+TEST(EmptyReasons, EmptyValuesAreNamedForTheDetailsAndTheJson)
+{
+    ProcessorView all;
+    for (int id : kDisplayControls) all.emptyCauses[id] = NotReported;
+    const std::vector<EmptyValue> values = EmptyValues(all);
+    std::set<int> named;
+    std::set<std::string> labels;
+    std::set<std::string> keys;
+    for (const EmptyValue& v : values) {
+        named.insert(v.control);
+        labels.insert(v.label);
+        keys.insert(v.key);
+        EXPECT_EQ(v.cause, NotReported);
+        EXPECT_EQ(std::string(v.key).find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_"),
+                  std::string::npos)
+            << v.key;
+    }
+    EXPECT_EQ(labels.size(), values.size());
+    EXPECT_EQ(keys.size(), values.size());
+    // Every display text but the hidden one and the first cache row's label and unit.
+    std::set<int> shown(kDisplayControls.begin(), kDisplayControls.end());
+    for (int id : {IDC_EXT_FAMILY_EX, IDC_L1_LABEL, IDC_L1_UNIT}) shown.erase(id);
+    EXPECT_EQ(named, shown);
+
+    Chip chip = Northwood();
+    chip.msrs = {};
+    EngineRig rig(chip.Dump(), FakeClock::ExactRate());
+    rig.Select(0);
+    ProcessorViewInput input;
+    input.osLine = "Linux";
+    input.source.dump = true;
+    input.source.replayed = &rig.replayPort().dump().processors[0];
+    const ProcessorView view = DescribeProcessor(rig.sysInfo(), input);
+    const std::string text = EmptyValuesText(view);
+    EXPECT_EQ(text.rfind("Empty values\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\n  Multiplier                : not recorded in this dump\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n  L3 Cache                  : not reported by this processor\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Internal Clock  "), std::string::npos) << text;  // filled
+
+    EXPECT_EQ(EmptyValuesText(ProcessorView{}), "");
 }
 
 }  // namespace
