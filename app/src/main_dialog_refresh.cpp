@@ -2,6 +2,7 @@
 // selected processor, fills the processor list and enables the menu items.
 #include <utility>
 
+#include "empty_reason_tips.h"
 #include "main_dialog.h"
 #include "model/window_texts.h"
 #include "platform/processor_port.h"
@@ -27,8 +28,9 @@ void CMainDialog::Refresh()
 
     const ui::WaitCursor wait;
     SelectProcessor(m_cpuIndex);
-    m_view = DescribeProcessor(
-        *m_session.engine(), {JoinOsLine(m_setup.osName()), m_setup.totalMemory(), m_hideOriginal});
+    m_view =
+        DescribeProcessor(*m_session.engine(), {JoinOsLine(m_setup.osName()), m_setup.totalMemory(),
+                                                m_hideOriginal, m_session.Source(m_cpuIndex)});
 
     setWindowTitle(QString::fromStdString(m_view.caption));
     for (auto& [id, text] : m_texts) text = QString::fromStdString(m_view.text(id));
@@ -37,6 +39,7 @@ void CMainDialog::Refresh()
     }
     FillProcessorList(m_view.processorCount);
     updateData(false);
+    ShowEmptyReasons(*this, m_view);
 }
 
 void CMainDialog::FillProcessorList(int count)

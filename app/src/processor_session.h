@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "model/engine_binding.h"
+#include "model/processor_view.h"
 #include "platform/clock.h"
 #include "platform/processor_port.h"
 
@@ -38,6 +39,9 @@ public:
     // (the one of the setup, or KESTRIX_CPU_DUMP), otherwise this machine.
     ProcessorPort& Port();
     int ProcessorCount();
+    // Where processor `index`'s values come from: its section of the replayed dump, or
+    // this machine and its register devices.
+    ValueSource Source(int index);
     Clock& clock() { return m_clock; }
 
 private:

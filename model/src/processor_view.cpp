@@ -54,6 +54,12 @@ const std::string& ProcessorView::text(int controlId) const
     return it == texts.end() ? kEmpty : it->second;
 }
 
+std::string ProcessorView::reason(int controlId) const
+{
+    const auto it = emptyCauses.find(controlId);
+    return it == emptyCauses.end() ? std::string() : EmptyCauseText(it->second);
+}
+
 bool ProcessorView::featureLit(int controlId, bool fallback) const
 {
     const auto it = features.find(controlId);
@@ -155,5 +161,6 @@ ProcessorView DescribeProcessor(SysInfo& engine, const ProcessorViewInput& input
                                                  EngineString(engine, SI_TM_SOFTWARE_VERSION),
                                                  EngineString(engine, SI_TM_NAME_STRING));
     }
+    view.emptyCauses = ExplainEmptyTexts(engine, view, input);
     return view;
 }

@@ -8,9 +8,11 @@
 #include <map>
 #include <string>
 
+#include "model/empty_reason.h"
 #include "resources/resource_ids.h"
 
 class SysInfo;
+struct DumpProcessor;
 
 // Every display text of the main window (value boxes and the labels of the first
 // cache row).
@@ -58,11 +60,20 @@ inline constexpr std::array<FeatureLabelRow, 10> kFeatureLabels = {{
 }};
 // clang-format on
 
+// Where the selected processor's values come from, to say why one is empty.
+struct ValueSource {
+    bool dump = false;                        // a dump is replayed, not this machine
+    const DumpProcessor* replayed = nullptr;  // the replayed processor, when in the dump
+    std::string msrDeviceFolder;              // where <folder>/N/msr lie; empty: /dev/cpu
+    int processor = 0;                        // the selected processor
+};
+
 // What the window and the report know besides the engine.
 struct ProcessorViewInput {
     std::string osLine;         // the operating system as the window shows it
     uint64_t totalMemory = 0;   // bytes of physical memory
     bool hideOriginal = false;  // the original clock values stay empty
+    ValueSource source;
 };
 
 struct ProcessorView {
@@ -78,11 +89,19 @@ struct ProcessorView {
     bool transmeta = false;     // the vendor string is Transmeta's
     bool clockKnown = false;    // a current clock was measured
     bool serialNumber = false;  // the processor serial number can be read
+    // Why each display text that stays empty is empty; absent for a filled one.
+    std::map<int, EmptyCause> emptyCauses;
 
     const std::string& text(int controlId) const;
+    // The sentence saying why a display text is empty; empty for a filled one.
+    std::string reason(int controlId) const;
     // Whether a feature label is lit; `fallback` when the engine does not say.
     bool featureLit(int controlId, bool fallback = false) const;
 };
 
 // Reads the engine (already selected on its processor) and computes every text.
 ProcessorView DescribeProcessor(SysInfo& engine, const ProcessorViewInput& input);
+
+// Why each empty display text of `view` is empty (the engine still on its processor).
+std::map<int, EmptyCause> ExplainEmptyTexts(SysInfo& engine, const ProcessorView& view,
+                                            const ProcessorViewInput& input);

@@ -215,6 +215,14 @@ QString Dialog::text(int id) const
     return widget->property("text").toString();
 }
 
+bool Dialog::setEmptyReason(int id, const QString& reason)
+{
+    auto* value = dynamic_cast<ValueBox*>(control(id));
+    if (!value) return false;
+    value->setEmptyReason(reason);
+    return true;
+}
+
 bool Dialog::setText(int id, const QString& text)
 {
     QWidget* widget = control(id);

@@ -39,11 +39,18 @@ ValueBox::ValueBox(const QString& text, Qt::Alignment alignment, QWidget* parent
 void ValueBox::fitText()
 {
     const QString shown = text();
-    if (toolTip() != shown) setToolTip(shown);
+    const QString tip = shown.isEmpty() ? emptyReason_ : shown;
+    if (toolTip() != tip) setToolTip(tip);
     const int room = contentsRect().width() - 2 * margin();
     const bool fits = fontMetrics().horizontalAdvance(shown) <= room;
     const Qt::Alignment wanted = (fits ? alignment_ : Qt::AlignLeft) | Qt::AlignVCenter;
     if (alignment() != wanted) setAlignment(wanted);
+}
+
+void ValueBox::setEmptyReason(const QString& reason)
+{
+    emptyReason_ = reason;
+    fitText();
 }
 
 void ValueBox::resizeEvent(QResizeEvent* event)

@@ -39,8 +39,9 @@ private:
 };
 
 // A value box: a sunken static whose text can be selected and copied and stands in
-// its tooltip whole. A text wider than the box is shown from its beginning, whatever
-// the template's alignment (which holds for texts that fit).
+// its tooltip whole (an empty one gives its reason there, when it has one). A text wider than the
+// box is shown from its beginning, whatever the template's alignment (which holds for texts that
+// fit).
 class ValueBox : public QLabel {
 public:
     ValueBox(const QString& text, Qt::Alignment alignment, QWidget* parent);
@@ -48,6 +49,7 @@ public:
     // Alignment and tooltip for the current text, font and size; setText calls it,
     // and painting does for a text changed on the label directly.
     void fitText();
+    void setEmptyReason(const QString& reason);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -56,6 +58,7 @@ protected:
 
 private:
     Qt::Alignment alignment_;
+    QString emptyReason_;
 };
 
 }  // namespace ui

@@ -108,6 +108,8 @@ public:
     // entry of a combo box, a group box title. Unknown ids read as empty.
     QString text(int id) const;
     bool setText(int id, const QString& text);
+    // What a value box's tooltip says while its text is empty (why it is empty).
+    bool setEmptyReason(int id, const QString& reason);
     bool showControl(int id, bool show);
     bool enableControl(int id, bool enable);
     bool isControlVisible(int id) const;
