@@ -106,8 +106,17 @@ int PrintView(const PrintedView& printed, const std::vector<std::string>& args,
                      MsrAccessHint(kMsrDeviceFolder, 0).c_str());
     }
     const OsTexts os = GetOsName();
-    const ProcessorView view =
-        DescribeProcessor(engine, {JoinOsLine(os), TotalPhysicalMemory(), false});
+    ProcessorViewInput input;
+    input.osLine = JoinOsLine(os);
+    input.totalMemory = TotalPhysicalMemory();
+    input.source.processor = switches.cpuIndex;
+    if (const auto* replay = dynamic_cast<const ReplayProcessorPort*>(port.get())) {
+        const auto& processors = replay->dump().processors;
+        input.source.dump = true;
+        if (static_cast<std::size_t>(switches.cpuIndex) < processors.size())
+            input.source.replayed = &processors[static_cast<std::size_t>(switches.cpuIndex)];
+    }
+    const ProcessorView view = DescribeProcessor(engine, input);
     const std::string text = printed.make(PrintSource{engine, *port, view, os});
     std::fwrite(text.data(), 1, text.size(), stdout);
     return kExitOk;
