@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: scripts/package builds it from this build (lintian
+# finds no error), apt-get installs it on this machine, the installed programs and manual
+# page work, and purging it leaves none of its files behind.
+#
+#   package_deb.sh REPO BUILD_DIR
+#
+# It installs into /usr of the machine it runs on, so it runs only when asked for:
+# KESTRIX_PACKAGE_TEST=1, or as root under CI=true (scripts/test). It needs root, dpkg and
+# apt-get; without them, or when a kestrix package is installed already (which it would
+# replace and purge), it is skipped (exit 77).
+set -euo pipefail
+repo=$1 build=$2
+
+skip() {
+    echo "skipped: $*" >&2
+    exit 77
+}
+if [[ ${KESTRIX_PACKAGE_TEST:-} != 1 ]] && ! [[ ${CI:-} == true && $(id -u) == 0 ]]; then
+    skip "installs a package on this machine; set KESTRIX_PACKAGE_TEST=1 to run it"
+fi
+[[ $(id -u) == 0 ]] || skip "installing a package needs root"
+for tool in dpkg dpkg-query apt-get; do
+    command -v "$tool" >/dev/null || skip "$tool is missing"
+done
+if dpkg-query -W -f='${Status}' kestrix 2>/dev/null | grep -q 'installed'; then
+    skip "a kestrix package is installed already; this test would replace and purge it"
+fi
+source "$(dirname "$0")/skip.sh"
+skip_unless_command lintian lintian
+skip_unless_command man man-db
+
+failed=0
+fail() {
+    echo "FAIL: $*" >&2
+    failed=1
+}
+
+work=$(mktemp -d)
+installed=
+cleanup() {
+    if [[ -n $installed ]] && dpkg-query -W kestrix >/dev/null 2>&1; then
+        DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq kestrix >/dev/null 2>&1 || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Builds the package; scripts/package runs lintian and fails on an error.
+KESTRIX_PACKAGE_JOBS=${KESTRIX_PACKAGE_JOBS:-2} "$repo/scripts/package" "$build" |
+    tee "$work/package.log"
+deb=$(tail -n 1 "$work/package.log")
+[[ -f $deb ]] || { echo "FAIL: scripts/package made no package" >&2; exit 1; }
+echo "== lintian"
+lintian --fail-on error "$deb" || fail "lintian finds an error"
+
+echo "== apt-get install ./$(basename "$deb")"
+installed=1
+(cd "$(dirname "$deb")" &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$(basename "$deb")") ||
+    { echo "FAIL: apt-get install exits with status $?" >&2; exit 1; }
+dpkg -L kestrix | sort >"$work/files"
+
+mkdir -m 700 "$work/home"
+as_user=(env -u KESTRIX_CPU_DUMP -u LD_LIBRARY_PATH HOME="$work/home"
+         XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache")
+report=$(cd "$work" && "${as_user[@]}" kestrix --report) || fail "kestrix --report exits with status $?"
+grep -q "Kestrix" <<<"$report" || fail "kestrix --report printed no report"
+[[ $(command -v kestrix) == /usr/bin/kestrix ]] || fail "kestrix is $(command -v kestrix)"
+json=$(cd "$work" && "${as_user[@]}" corvane-query --json) ||
+    fail "corvane-query --json exits with status $?"
+python3 -c 'import json, sys; json.load(sys.stdin)' <<<"$json" ||
+    fail "corvane-query --json printed no JSON"
+page=$(man -w kestrix) || fail "man -w kestrix finds no page"
+[[ $page == /usr/share/man/man1/kestrix.1.gz ]] || fail "man -w kestrix gives $page"
+
+echo "== apt-get purge kestrix"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq kestrix || fail "apt-get purge exits with status $?"
+installed=
+! dpkg-query -W -f='${Status}' kestrix 2>/dev/null | grep -q installed ||
+    fail "kestrix is still installed"
+# Every file and link of the package is gone; its folders are gone too, unless another
+# package owns them or something else lies in them.
+left=0
+while read -r path; do
+    [[ $path == /. ]] && continue
+    if [[ -d $path && ! -L $path ]]; then
+        [[ -n $(ls -A "$path") ]] && continue
+        dpkg-query -S "$path" >/dev/null 2>&1 && continue
+        echo "left behind: empty folder $path" >&2
+        left=1
+    elif [[ -e $path || -L $path ]]; then
+        echo "left behind: $path" >&2
+        left=1
+    fi
+done <"$work/files"
+[[ $left == 0 ]] || fail "purging the package left files behind"
+[[ $(wc -l <"$work/files") -gt 20 ]] || fail "dpkg -L listed only $(wc -l <"$work/files") paths"
+exit "$failed"
