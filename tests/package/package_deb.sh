@@ -47,12 +47,16 @@ cleanup() {
 trap cleanup EXIT
 
 # Builds the package; scripts/package runs lintian and fails on an error.
-KESTRIX_PACKAGE_JOBS=${KESTRIX_PACKAGE_JOBS:-2} "$repo/scripts/package" "$build" |
-    tee "$work/package.log"
+if ! KESTRIX_PACKAGE_JOBS=${KESTRIX_PACKAGE_JOBS:-2} "$repo/scripts/package" "$build" \
+    >"$work/package.log" 2>&1; then
+    cat "$work/package.log" >&2
+    echo "FAIL: scripts/package failed (a build step, CPack, or an error found by lintian)" >&2
+    exit 1
+fi
+cat "$work/package.log"
 deb=$(tail -n 1 "$work/package.log")
 [[ -f $deb ]] || { echo "FAIL: scripts/package made no package" >&2; exit 1; }
-echo "== lintian"
-lintian --fail-on error "$deb" || fail "lintian finds an error"
+grep -q '^== lintian$' "$work/package.log" || { echo "FAIL: lintian did not run" >&2; exit 1; }
 
 echo "== apt-get install ./$(basename "$deb")"
 installed=1
