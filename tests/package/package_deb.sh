@@ -58,6 +58,10 @@ deb=$(tail -n 1 "$work/package.log")
 [[ -f $deb ]] || { echo "FAIL: scripts/package made no package" >&2; exit 1; }
 grep -q '^== lintian$' "$work/package.log" || { echo "FAIL: lintian did not run" >&2; exit 1; }
 
+# The package's folders that are there before it comes: those may stay when it goes.
+dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./\(.*\)/$|/\1|p' | while read -r dir; do
+    [[ -d $dir ]] && echo "$dir"
+done >"$work/folders-before" || true
 echo "== apt-get install ./$(basename "$deb")"
 installed=1
 (cd "$(dirname "$deb")" &&
@@ -75,6 +79,11 @@ json=$(cd "$work" && "${as_user[@]}" corvane-query --json) ||
     fail "corvane-query --json exits with status $?"
 python3 -c 'import json, sys; json.load(sys.stdin)' <<<"$json" ||
     fail "corvane-query --json printed no JSON"
+# The installed copy writes into the user's folders, never into /usr/bin (even as root).
+written=$(cd "$work" && "${as_user[@]}" kestrix /S /E 2>/dev/null) || fail "kestrix /S /E exits with status $?"
+[[ $written == "$work/home/cache/kestrix/temp.txt" && -s $written ]] ||
+    fail "kestrix /S /E wrote '$written', not the cache folder's temp.txt"
+[[ ! -e /usr/bin/temp.txt && ! -e /usr/bin/Kestrix.ini ]] || fail "kestrix wrote into /usr/bin"
 page=$(man -w kestrix) || fail "man -w kestrix finds no page"
 [[ $page == /usr/share/man/man1/kestrix.1.gz ]] || fail "man -w kestrix gives $page"
 
@@ -83,15 +92,13 @@ DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq kestrix || fail "apt-get pur
 installed=
 ! dpkg-query -W -f='${Status}' kestrix 2>/dev/null | grep -q installed ||
     fail "kestrix is still installed"
-# Every file and link of the package is gone; its folders are gone too, unless another
-# package owns them or something else lies in them.
+# Every file and link of the package is gone, and so is every folder it brought.
 left=0
 while read -r path; do
     [[ $path == /. ]] && continue
     if [[ -d $path && ! -L $path ]]; then
-        [[ -n $(ls -A "$path") ]] && continue
-        dpkg-query -S "$path" >/dev/null 2>&1 && continue
-        echo "left behind: empty folder $path" >&2
+        grep -qxF -- "$path" "$work/folders-before" && continue
+        echo "left behind: folder $path ($(ls -A "$path" | head -3 | tr '\n' ' '))" >&2
         left=1
     elif [[ -e $path || -L $path ]]; then
         echo "left behind: $path" >&2
