@@ -55,6 +55,18 @@ for page in kestrix corvane-query; do
     gzip -t "$root/share/man/man1/$page.1.gz" || fail "$page.1.gz is no gzip file"
 done
 
+# The installed metainfo, desktop entry and icons agree (the launchable is the installed
+# desktop entry, its icon is there); checked when the tools are there (package_desktop_files
+# says when they are missing).
+if command -v appstreamcli >/dev/null && command -v desktop-file-validate >/dev/null; then
+    notes=$(appstreamcli validate-tree --no-net "$stage" 2>&1) ||
+        fail "appstreamcli validate-tree exits with status $?:"$'\n'"$notes"
+    if grep -E '^[EWI]: ' <<<"$notes"; then fail "appstreamcli validate-tree:"$'\n'"$notes"; fi
+    notes=$(desktop-file-validate "$root/share/applications/$id.desktop" 2>&1) ||
+        fail "desktop-file-validate exits with status $?"
+    [[ -z $notes ]] || fail "desktop-file-validate:"$'\n'"$notes"
+fi
+
 # The installed programs find the engine in its private folder and nowhere else.
 run_env=(env -u LD_LIBRARY_PATH -u KESTRIX_CPU_DUMP HOME="$stage/home"
          XDG_CONFIG_HOME="$stage/config" XDG_CACHE_HOME="$stage/cache")
