@@ -79,4 +79,17 @@ query=$("${run_env[@]}" "$root/bin/corvane-query" --json --cpu-dump "$dump" 2>"$
 python3 -c 'import json, sys; json.load(sys.stdin)' <<<"$query" ||
     fail "corvane-query --json printed no JSON"
 ! grep -q "not loaded" "$stage/err" || fail "an engine was refused: $(cat "$stage/err")"
+
+# One version everywhere: the program's, the manual pages', the metainfo's newest release
+# and the Debian changelog's newest entry (the package's version).
+version=$("${run_env[@]}" "$root/bin/kestrix" --version | sed -n 's/^Kestrix //p')
+[[ -n $version ]] || fail "kestrix --version names no version"
+for page in kestrix corvane-query; do
+    zcat "$root/share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"Kestrix $version\"" ||
+        fail "$page.1 is not of version $version"
+done
+grep -q "<release version=\"$version\"" "$root/share/metainfo/$id.metainfo.xml" ||
+    fail "the metainfo's releases do not name $version"
+zcat "$root/share/doc/kestrix/changelog.Debian.gz" | head -n 1 | grep -q "^kestrix ($version-" ||
+    fail "the changelog's newest entry is not of version $version"
 exit "$failed"
