@@ -39,8 +39,8 @@ expect_file "$libdir/kestrix/libCorvane.so"
 expect_file share/man/man1/kestrix.1.gz
 expect_file share/man/man1/corvane-query.1.gz
 expect_link share/man/man1/Kestrix.1.gz kestrix.1.gz
-expect_file share/applications/$id.desktop
-expect_file share/metainfo/$id.metainfo.xml
+expect_file "share/applications/$id.desktop"
+expect_file "share/metainfo/$id.metainfo.xml"
 for size in 16 24 32 48 64 128 256; do
     expect_file share/icons/hicolor/${size}x$size/apps/kestrix.png
 done

@@ -64,8 +64,11 @@ dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./\(.*\)/$|/\1|p' | while 
 done >"$work/folders-before" || true
 echo "== apt-get install ./$(basename "$deb")"
 installed=1
+# Without the recommended packages (a font, xdg-utils): the test brings nothing else onto
+# the machine, and needs no package archive when the dependencies are installed.
 (cd "$(dirname "$deb")" &&
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$(basename "$deb")") ||
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "./$(basename "$deb")") ||
     { echo "FAIL: apt-get install exits with status $?" >&2; exit 1; }
 dpkg -L kestrix | sort >"$work/files"
 

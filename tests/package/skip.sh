@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the package tests: skip (exit 77) when something the test needs is missing,
 # except under CI=true, where scripts/install-deps installs it and a missing one fails.
 skip_unless_command() {
