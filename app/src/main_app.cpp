@@ -146,6 +146,8 @@ CMainApp::CMainApp(int& argc, char** argv)
     }
     setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     m_app = std::make_unique<QApplication>(argc, argv);
+    // The desktop entry the windows belong to (Wayland's application id).
+    QGuiApplication::setDesktopFileName(QStringLiteral(KESTRIX_APP_ID));
     m_rawArguments.assign(argv, argv + argc);  // what Qt left of them
     // Programs started from here (viewers, the browser) see the user's own setting.
     if (userPlatform) {

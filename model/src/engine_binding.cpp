@@ -9,7 +9,7 @@
 #include "platform/library_check.h"
 
 #ifndef CORVANE_INSTALL_LIBDIR
-#define CORVANE_INSTALL_LIBDIR "lib"
+#define CORVANE_INSTALL_LIBDIR "lib/kestrix"
 #endif
 
 std::vector<std::string> EngineLibraryCandidates(const std::string& programDir)

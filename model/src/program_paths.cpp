@@ -86,6 +86,13 @@ bool Exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
+// The layout `cmake --install` and the package make: <prefix>/bin beside
+// <prefix>/share/kestrix.
+bool InstalledLayout(const std::string& programDir)
+{
+    return !programDir.empty() && Exists(Join(programDir, "../share/kestrix"));
+}
+
 }  // namespace
 
 PathEnvironment PathEnvironment::FromProcess()
@@ -181,7 +188,10 @@ ProgramPaths ResolveProgramPaths(const std::string& programFile, const PathEnvir
     ProgramPaths paths;
     paths.programFile = programFile;
     paths.programDir = AbsoluteFolderOf(programFile);
-    paths.programDirWritable = nameKept && PrivateFolderRefusal(paths.programDir).empty();
+    // An installed copy (its documents in <prefix>/share/kestrix) never writes into its
+    // program folder, even when the user owns it: root's /usr/bin, a ~/.local/bin.
+    paths.programDirWritable = nameKept && !InstalledLayout(paths.programDir) &&
+                               PrivateFolderRefusal(paths.programDir).empty();
     const std::string settingsName = SettingsFileName(programFile);
     if (paths.programDirWritable) {
         paths.settingsPath = Join(paths.programDir, settingsName);

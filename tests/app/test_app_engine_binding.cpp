@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -32,6 +33,32 @@ TEST(EngineBinding, ProgramFolderThenInstalledLibraryFolderThenSystemFolders)
     ExpectFullPathsOnly(candidates);
     EXPECT_NE(std::find(candidates.begin(), candidates.end(), "/usr/lib/libCorvane.so"),
               candidates.end());
+}
+
+// An installed copy keeps the engine in a private folder of the library folder
+// (/usr/lib/<arch>/kestrix), where no other program's loader search finds it.
+TEST(EngineBinding, InstalledLayoutKeepsTheEngineInAPrivateFolder)
+{
+    const std::vector<std::string> candidates = EngineLibraryCandidates("/usr/bin");
+    ASSERT_GE(candidates.size(), 2u);
+    EXPECT_TRUE(candidates[1].starts_with("/usr/bin/../lib")) << candidates[1];
+    EXPECT_TRUE(candidates[1].ends_with("/kestrix/libCorvane.so")) << candidates[1];
+}
+
+TEST(EngineBinding, LoadsTheEngineOfAnInstalledLayout)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QString bin = prefix.filePath("bin");
+    const QString lib = prefix.filePath(CORVANE_INSTALL_LIBDIR);
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(lib));
+    ASSERT_TRUE(QFile::copy(KESTRIX_BIN_DIR "/libCorvane.so", lib + "/libCorvane.so"));
+    EngineBinding binding;
+    ASSERT_TRUE(binding.Load(bin.toStdString()));
+    EXPECT_EQ(binding.libraryPath(),
+              bin.toStdString() + "/../" CORVANE_INSTALL_LIBDIR "/libCorvane.so");
+    EXPECT_TRUE(binding.refusals().empty());
 }
 
 TEST(EngineBinding, RelativeOrEmptyFolderIsNeverTried)

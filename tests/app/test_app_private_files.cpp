@@ -38,19 +38,19 @@ TEST(PrivateFiles, LinksPlantedInASharedProgramFolderAreNotFollowed)
         ASSERT_TRUE(dir.isValid());
         ::chmod(Native(dir.path()).c_str(), 0755);
         QDir root(dir.path());
-        for (const char* sub : {"bin", "lib", "home", "config", "cache", "run"}) root.mkpath(sub);
+        for (const char* sub : {"bin", CORVANE_INSTALL_LIBDIR, "home", "config", "cache", "run"})
+            root.mkpath(sub);
         ::chmod(Native(dir.filePath("run")).c_str(), 0700);
         const QString bin = dir.filePath("bin");
         ASSERT_TRUE(QFile::copy(KESTRIX_BIN_DIR "/Kestrix", bin + "/Kestrix"));
         ::chmod(Native(bin + "/Kestrix").c_str(), 0755);
-        // The installed layout's library folder, the user's own: the engine is trusted.
-        ASSERT_TRUE(
-            QFile::copy(KESTRIX_BIN_DIR "/libCorvane.so", dir.filePath("lib/libCorvane.so")));
-        ::chmod(Native(dir.filePath("lib/libCorvane.so")).c_str(), 0755);
-        // The window library where an installed copy keeps it.
-        ASSERT_TRUE(root.mkpath("lib/kestrix"));
+        // The installed layout's engine folder, the user's own: the engine is trusted.
+        const QString engine = dir.filePath(CORVANE_INSTALL_LIBDIR "/libCorvane.so");
+        ASSERT_TRUE(QFile::copy(KESTRIX_BIN_DIR "/libCorvane.so", engine));
+        ::chmod(Native(engine).c_str(), 0755);
+        // The window library where an installed copy keeps it, beside the engine.
         ASSERT_TRUE(QFile::copy(KESTRIX_BIN_DIR "/libkestrix-window.so",
-                                dir.filePath("lib/kestrix/libkestrix-window.so")));
+                                dir.filePath(CORVANE_INSTALL_LIBDIR "/libkestrix-window.so")));
 
         // The files of the user's that the planted links aim at.
         const QString victim = dir.filePath("home/victim");

@@ -129,6 +129,17 @@ TEST_F(ProgramPathsTest, UnwritableProgramFolderUsesXdgFolders)
     EXPECT_TRUE(Settings(paths.settingsPath).english());
 }
 
+TEST_F(ProgramPathsTest, InstalledCopyUsesXdgFoldersEvenInTheUsersOwnFolder)
+{
+    // root running /usr/bin/Kestrix of the package, or a user's ~/.local install.
+    const std::string prefix = At("prefix");
+    ASSERT_TRUE(MakePath(prefix + "/bin"));
+    ASSERT_TRUE(MakePath(prefix + "/share/kestrix"));
+    ProgramPaths paths = ResolveProgramPaths(prefix + "/bin/Kestrix", env_);
+    EXPECT_EQ(paths.programDir, prefix + "/bin");
+    ExpectXdgLayout(paths, At("config/kestrix"), At("cache/kestrix"));
+}
+
 TEST_F(ProgramPathsTest, ReadOnlyProgramFolderUsesXdgFolders)
 {
     const std::string folder = At("installed");

@@ -9,8 +9,9 @@
 
 struct CpuDump;
 
-// Where the library is looked for, in order: the program's folder, the library
-// folder of an installed layout beside it (<dir>/../lib), then the system's library
+// Where the library is looked for, in order: the program's folder, the engine's private
+// folder of an installed layout beside it (<dir>/../lib/kestrix, or the multiarch
+// lib/<triplet>/kestrix when installed to /usr), then the system's library
 // folders. Always full paths: never the current directory. A file is loaded only when
 // it passes the trust rule (LibraryDistrust). Paths are the bytes the system names
 // the files by.

@@ -48,7 +48,8 @@ std::string SettingsFileName(const std::string& programFile);
 std::string AbsoluteFolderOf(const std::string& file);
 
 // Resolves the paths for `programFile`. Its folder is used only when it is the user's
-// own and nobody else may write it (or replace it), and when `nameKept` (the caller can
+// own and nobody else may write it (or replace it), when it is no installed copy's
+// (<prefix>/bin beside <prefix>/share/kestrix), and when `nameKept` (the caller can
 // keep its name; a window that shows names as text cannot for bytes that are not
 // UTF-8); else the XDG folders are chosen and created (private to the user) if missing,
 // and used on the same condition.
