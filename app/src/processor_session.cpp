@@ -1,5 +1,6 @@
 #include "processor_session.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "main_dialog_setup.h"
@@ -46,8 +47,29 @@ bool ProcessorSession::Unload()
 
 QString ProcessorSession::Select(int index)
 {
-    int out = 0;
-    m_engine->GetInteger(SI_SELECT_CPU + static_cast<uint32_t>(index), &out);
+    // The select ids (processors 0 to 31) detect wherever the thread runs when it
+    // cannot be pinned: only a processor this run can pin to is asked for. The
+    // processors past them go through the select by number, which refuses instead.
+    ProcessorPort& port = Port();
+    const char* reason = nullptr;
+    if (!port.PresentProcessors().Contains(index)) {
+        reason = "the system has no such processor";
+    } else if (!port.OnlineProcessors().Contains(index)) {
+        reason = "it is offline";
+    } else if (!AffinityGuard(port, index).pinned()) {
+        reason = "this program may not run on it";
+    } else if (index <= static_cast<int>(SI_SELECT_CPU_LAST - SI_SELECT_CPU)) {
+        int out = 0;
+        m_engine->GetInteger(SI_SELECT_CPU + static_cast<uint32_t>(index), &out);
+    } else if (m_engine->SetInteger(SI_SELECT_CPU_NUMBER, index) != 0) {
+        reason = "the engine refused to select it";
+    }
+    m_readable = reason == nullptr;
+    m_unreadableReason = m_readable ? QString()
+                                    : QStringLiteral("CPU%1 cannot be read: %2.")
+                                          .arg(index + 1)
+                                          .arg(QString::fromLatin1(reason));
+    if (!m_readable) return {};
     int status = 1;
     m_engine->GetInteger(SI_DRIVER_STATUS, &status);
     if (status != 0) return {};
@@ -85,5 +107,6 @@ ProcessorPort& ProcessorSession::Port()
 
 int ProcessorSession::ProcessorCount()
 {
-    return Port().ProcessorCount();
+    ProcessorPort& port = Port();
+    return std::max(port.ProcessorCount(), port.PresentProcessors().Last() + 1);
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "model/empty_reason.h"
 #include "resources/resource_ids.h"
 
 class SysInfo;
@@ -78,6 +79,9 @@ struct ProcessorView {
     bool transmeta = false;     // the vendor string is Transmeta's
     bool clockKnown = false;    // a current clock was measured
     bool serialNumber = false;  // the processor serial number can be read
+    // ProcessorUnreadable when the selected processor could not be read: every value of
+    // the processor is empty for that reason. None otherwise.
+    EmptyCause processorCause = EmptyCause::None;
 
     const std::string& text(int controlId) const;
     // Whether a feature label is lit; `fallback` when the engine does not say.
@@ -86,3 +90,7 @@ struct ProcessorView {
 
 // Reads the engine (already selected on its processor) and computes every text.
 ProcessorView DescribeProcessor(SysInfo& engine, const ProcessorViewInput& input);
+// The view of a processor that could not be read (offline, or refused by the engine):
+// the caption, the operating system and the memory; no value of the processor, none
+// read from the engine's last detection.
+ProcessorView DescribeUnreadableProcessor(SysInfo& engine, const ProcessorViewInput& input);
