@@ -99,10 +99,11 @@ TEST(ManyProcessorsWindow, ListStaysInNumericOrderPastNinetyNine)
 }
 
 // A replayed machine whose processors `offline` the system keeps offline: the engine's
-// port and the window's both say so.
+// port and the window's both say so (or only the engine's, when `engineOnly`: the engine
+// then refuses a processor the window could pin to).
 class OfflineRig {
 public:
-    OfflineRig(int processors, std::initializer_list<int> offline)
+    OfflineRig(int processors, std::initializer_list<int> offline, bool engineOnly = false)
         : machine(ManyProcessorsDump(processors))
     {
         CpuDump dump;
@@ -112,7 +113,7 @@ public:
         windowPort_ = std::make_unique<FakePort>(*replay_);
         for (int cpu : offline) {
             machine.port().offline.Add(cpu);
-            windowPort_->offline.Add(cpu);
+            if (!engineOnly) windowPort_->offline.Add(cpu);
         }
     }
 
@@ -165,15 +166,17 @@ TEST(ManyProcessorsWindow, UnreadableProcessorEmptiesTheWindowAndSaysWhy)
 {
     struct Case {
         const char* sw;
+        bool engineOnly;
         const char* message;
     };
     const Case cases[] = {
-        {"/P6", "CPU6 cannot be read: it is offline."},
-        {"/P41", "CPU41 cannot be read: it is offline."},
+        {"/P6", false, "CPU6 cannot be read: it is offline."},
+        {"/P41", false, "CPU41 cannot be read: it is offline."},
+        {"/P41", true, "CPU41 cannot be read: the engine refused to select it."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.sw);
-        OfflineRig rig(64, {5, 40});
+        SCOPED_TRACE(c.message);
+        OfflineRig rig(64, {5, 40}, c.engineOnly);
         ui::clearShownMessages();
         auto window = rig.Start({c.sw});
         EXPECT_TRUE(window->processorUnreadable());
