@@ -3,6 +3,8 @@
 // processor that cannot be pinned is refused instead of read elsewhere.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "corvane/sysinfo.h"
@@ -107,6 +109,44 @@ TEST(ManyProcessorsSelect, RefusedFirstSelectAnswersUnknownValues)
     EXPECT_EQ(r.engine().SetInteger(SI_SELECT_CPU_NUMBER, 2), -1);
     EXPECT_EQ(r.Integer(SI_APIC_ID), -1);
     EXPECT_EQ(r.String(SI_VENDOR_STRING), "");
+}
+
+// The shared dumps of machines with more than 32 processors (a 256-processor EPYC, a
+// 288-processor Xeon Phi ...): every processor is selected and answers with its own
+// section's signature and initial APIC id.
+TEST(ManyProcessorsSelect, EveryProcessorOfTheLargeSharedDumps)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(KESTRIX_SHARED_DUMPS_DIR) / "extra";
+    if (!fs::is_directory(folder)) {
+        const char* ci = std::getenv("CI");
+        if (ci && std::string(ci) == "true") FAIL() << "no shared dumps at " << folder;
+        GTEST_SKIP() << "no shared dumps at " << folder;
+    }
+    int machines = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".txt") continue;
+        auto r = EngineRig::FromFile(entry.path().string());
+        if (!r->parsed() || r->replayPort().ProcessorCount() <= 32) continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++machines;
+        const CpuDump& dump = r->replayPort().dump();
+        for (int cpu = 0; cpu < r->replayPort().ProcessorCount(); ++cpu) {
+            SCOPED_TRACE(cpu);
+            if (cpu < 32) {
+                r->Select(cpu);
+            } else {
+                ASSERT_EQ(r->engine().SetInteger(SI_SELECT_CPU_NUMBER, cpu), 0);
+            }
+            const CpuidRegs* leaf1 = dump.processors[static_cast<size_t>(cpu)].Find(1, 0);
+            if (!leaf1) continue;
+            EXPECT_EQ(static_cast<uint32_t>(r->Integer(SI_SIGNATURE)), leaf1->eax);
+            if (r->ctx().family == 15) {
+                EXPECT_EQ(r->Integer(SI_APIC_ID), static_cast<int>(leaf1->ebx >> 24));
+            }
+        }
+    }
+    EXPECT_GE(machines, 1);
 }
 
 }  // namespace
