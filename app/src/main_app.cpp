@@ -26,7 +26,14 @@
 
 namespace {
 
-enum Exit { kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitDump = 3, kExitRunning = 4 };
+enum Exit {
+    kExitOk = 0,
+    kExitFailed = 1,
+    kExitUsage = 2,
+    kExitDump = 3,
+    kExitRunning = 4,
+    kExitUnreadable = 5,  // the processor "/P" names cannot be read
+};
 
 // How long a second start waits for the running copy to answer.
 constexpr int kRaiseTimeoutMs = 3000;
@@ -238,10 +245,13 @@ int CMainApp::InitInstance()
     dialog->RunModal();
     const bool failed = dialog->engineMissing() || dialog->switchFailed();
     const bool dumpRefused = dialog->dumpRefused();
+    // "/E" with a processor that cannot be read: what "/S" or "/Q" wrote holds no values.
+    const bool unreadable = dialog->endedAtStartup() && dialog->processorUnreadable();
     // The lock goes first, then the window, which unbinds the engine.
     beacon.reset();
     lock.release();
     dialog.reset();
     if (dumpRefused) return kExitDump;
-    return failed ? kExitFailed : kExitOk;
+    if (failed) return kExitFailed;
+    return unreadable ? kExitUnreadable : kExitOk;
 }

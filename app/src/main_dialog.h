@@ -43,6 +43,8 @@ public:
     bool switchFailed() const { return m_switchFailed; }
     // The engine library was found but could not replay the run's dump.
     bool dumpRefused() const { return m_dumpRefused; }
+    // The selected processor could not be read (offline, or refused): no value shows.
+    bool processorUnreadable() const { return !m_session.selectedReadable(); }
 
     // Binds the engine: the injected one, or libCorvane.so. On failure the message
     // "Not found \"libCorvane.so\"." is shown and false returned.
@@ -140,6 +142,7 @@ private:
     std::unique_ptr<PortTimeStampCounter> m_rtcCounter;
 
     bool m_driverFailureShown = false;
+    int m_unreadableSaid = -1;  // the unreadable processor last said, -1 when none
     bool m_endedAtStartup = false;
     bool m_engineMissing = false;
     bool m_switchFailed = false;

@@ -1,9 +1,12 @@
 // The main window's values: the refresh places what the model computed for the
 // selected processor, fills the processor list and enables the menu items.
+#include <QWidget>
+#include <algorithm>
 #include <utility>
 
 #include "empty_reason_tips.h"
 #include "main_dialog.h"
+#include "model/empty_reason.h"
 #include "model/window_texts.h"
 #include "platform/processor_port.h"
 #include "ui/controls.h"
@@ -14,6 +17,13 @@ void CMainDialog::SelectProcessor(int index)
     // The engine cannot show a message itself: tell once per run that registers
     // could not be reached, with the reason and remedy on this system beneath.
     const QString failure = m_session.Select(index);
+    // A processor that cannot be read is said once while it stays selected.
+    if (!m_session.selectedReadable()) {
+        if (std::exchange(m_unreadableSaid, index) != index)
+            Notify(m_session.unreadableReason(), m_setup.applicationTitle());
+        return;
+    }
+    m_unreadableSaid = -1;
     if (failure.isEmpty() || std::exchange(m_driverFailureShown, true)) return;
     Notify(failure, QStringLiteral("Error"));
 }
@@ -28,9 +38,10 @@ void CMainDialog::Refresh()
 
     const ui::WaitCursor wait;
     SelectProcessor(m_cpuIndex);
-    m_view =
-        DescribeProcessor(*m_session.engine(), {JoinOsLine(m_setup.osName()), m_setup.totalMemory(),
-                                                m_hideOriginal, m_session.Source(m_cpuIndex)});
+    ProcessorViewInput input{JoinOsLine(m_setup.osName()), m_setup.totalMemory(), m_hideOriginal,
+                             m_session.Source(m_cpuIndex)};
+    m_view = m_session.selectedReadable() ? DescribeProcessor(*m_session.engine(), input)
+                                          : DescribeUnreadableProcessor(*m_session.engine(), input);
 
     setWindowTitle(QString::fromStdString(m_view.caption));
     for (auto& [id, text] : m_texts) text = QString::fromStdString(m_view.text(id));
@@ -47,8 +58,20 @@ void CMainDialog::FillProcessorList(int count)
     ui::ComboBox* list = comboBox(IDC_CPU_LIST);
     if (!list) return;
     list->resetContent();
-    for (int k = 1; k <= count && k <= kMaxProcessorEntries; ++k) {
-        list->addString(QString::fromStdString(ProcessorEntryText(k)));
+    // Every processor the system has, by number; an offline one is listed grey and
+    // cannot be chosen. Without the engine's count (the processor could not be read)
+    // the system's own numbers count.
+    ProcessorPort& port = m_session.Port();
+    const CpuSet online = port.OnlineProcessors();
+    if (m_view.processorCause != EmptyCause::None) count = m_session.ProcessorCount();
+    if (count > 0) count = std::max(count, port.PresentProcessors().Last() + 1);
+    // In numeric order: the list's own sorting keeps it only up to CPU99.
+    for (int k = 1; k <= count; ++k) {
+        const bool isOnline = online.Contains(k - 1);
+        const int at =
+            list->insertString(-1, QString::fromStdString(isOnline ? ProcessorEntryText(k)
+                                                                   : OfflineProcessorEntryText(k)));
+        if (!isOnline) list->setEntryEnabled(at, false);
     }
     list->setCurSel(m_cpuIndex);
 }

@@ -1,8 +1,10 @@
 #include "processor_session.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "main_dialog_setup.h"
+#include "model/processor_select.h"
 #include "platform/cpu_dump.h"
 #include "platform/msr_hint.h"
 #include "platform/real_port.h"
@@ -46,8 +48,11 @@ bool ProcessorSession::Unload()
 
 QString ProcessorSession::Select(int index)
 {
-    int out = 0;
-    m_engine->GetInteger(SI_SELECT_CPU + static_cast<uint32_t>(index), &out);
+    const std::string reason = SelectEngineProcessor(*m_engine, Port(), index);
+    m_readable = reason.empty();
+    m_unreadableReason =
+        m_readable ? QString() : QString::fromStdString(UnreadableProcessorText(index, reason));
+    if (!m_readable) return {};
     int status = 1;
     m_engine->GetInteger(SI_DRIVER_STATUS, &status);
     if (status != 0) return {};
@@ -103,5 +108,6 @@ ValueSource ProcessorSession::Source(int index)
 
 int ProcessorSession::ProcessorCount()
 {
-    return Port().ProcessorCount();
+    ProcessorPort& port = Port();
+    return std::max(port.ProcessorCount(), port.PresentProcessors().Last() + 1);
 }

@@ -32,12 +32,18 @@ public:
     SysInfo* engine() const { return m_engine; }
 
     // Selects the processor; when the engine could not reach its registers, the
-    // message that says so with the reason and remedy on this system.
+    // message that says so with the reason and remedy on this system. A processor
+    // that cannot be read (offline, not one this run can pin to, or refused by the
+    // engine) is not detected: selectedReadable() turns false.
     QString Select(int index);
+    // Whether the last Select detected its processor; when not, why (one sentence).
+    bool selectedReadable() const { return m_readable; }
+    const QString& unreadableReason() const { return m_unreadableReason; }
 
     // The processor the report's CPUID dump and the dialogs read: the replayed dump
     // (the one of the setup, or KESTRIX_CPU_DUMP), otherwise this machine.
     ProcessorPort& Port();
+    // The number of processor numbers (1 + the highest the system has, online or not).
     int ProcessorCount();
     // Where processor `index`'s values come from: its section of the replayed dump, or
     // this machine and its register devices.
@@ -49,6 +55,8 @@ private:
     EngineBinding m_module;
     SysInfo* m_engine = nullptr;
     bool m_dumpRefused = false;
+    bool m_readable = true;
+    QString m_unreadableReason;
     RealClock m_clock;
     std::unique_ptr<ProcessorPort> m_ownPort;
 };

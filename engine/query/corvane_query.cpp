@@ -13,12 +13,20 @@
 #include "platform/dump_handoff.h"
 #include "platform/library_check.h"
 #include "platform/msr_hint.h"
+#include "platform/real_port.h"
 #include "platform/standard_output.h"
 #include "query_options.h"
 
 namespace {
 
-enum Exit { kOk = 0, kNoEngine = 1, kBadArguments = 2, kDumpError = 3, kOutputError = 4 };
+enum Exit {
+    kOk = 0,
+    kNoEngine = 1,
+    kBadArguments = 2,
+    kDumpError = 3,
+    kOutputError = 4,
+    kUnreadable = 5,  // the processor --cpu names cannot be read
+};
 
 struct PropertyName {
     uint32_t id;
@@ -148,6 +156,23 @@ void PrintJson(const std::vector<Answer>& answers)
     std::printf("}\n");
 }
 
+// Selects processor `cpu`: the select ids for processors 0 to 31, the select by
+// number past them. The select ids detect wherever the thread runs when it cannot be
+// pinned, so on this machine a processor the thread cannot be pinned to is not asked
+// for (a dump's processors are checked against the dump before).
+bool SelectProcessor(SysInfo* info, int cpu, bool thisMachine)
+{
+    if (cpu > static_cast<int>(SI_SELECT_CPU_LAST - SI_SELECT_CPU))
+        return info->SetInteger(SI_SELECT_CPU_NUMBER, cpu) == 0;
+    if (thisMachine) {
+        RealProcessorPort port;
+        if (!AffinityGuard(port, cpu).pinned()) return false;
+    }
+    int unused = 0;
+    info->GetInteger(SI_SELECT_CPU + static_cast<uint32_t>(cpu), &unused);
+    return true;
+}
+
 int RunQuery(int argc, char** argv)
 {
     QueryOptions options;
@@ -215,8 +240,15 @@ int RunQuery(int argc, char** argv)
         return dumpPath.empty() ? kNoEngine : kDumpError;
     }
 
-    int unused = 0;
-    info->GetInteger(SI_SELECT_CPU + static_cast<uint32_t>(options.cpu), &unused);
+    if (!SelectProcessor(info, options.cpu, dumpPath.empty())) {
+        std::fprintf(stderr,
+                     "corvane-query: --cpu %d: processor %d cannot be read (offline, not on this "
+                     "machine, or not one this program may run on)\n",
+                     options.cpu, options.cpu);
+        destroy(info);
+        dlclose(library);
+        return kUnreadable;
+    }
     int driverStatus = 1;
     info->GetInteger(SI_DRIVER_STATUS, &driverStatus);
     if (driverStatus == 0)

@@ -1,6 +1,9 @@
 #include "query_options.h"
 
 #include <charconv>
+#include <string>
+
+#include "platform/cpu_set.h"
 
 const char kQueryUsage[] =
     "Usage: corvane-query [--cpu N] [--json] [--refresh] [--cpu-dump FILE]\n"
@@ -8,7 +11,8 @@ const char kQueryUsage[] =
     "Loads the Corvane engine (libCorvane.so), selects logical processor N and\n"
     "prints every property the engine answers.\n"
     "\n"
-    "  --cpu N          processor to select, 0-31 (default 0)\n"
+    "  --cpu N          logical processor to select by number, any the system\n"
+    "                   (or the dump) has (default 0)\n"
     "  --json           one JSON object keyed by property id (\"0x1001\" ...)\n"
     "  --refresh        also ask the ids that measure or read again\n"
     "                   (0x102A, 0x102B, 0x1068, 0x1200)\n"
@@ -18,7 +22,8 @@ const char kQueryUsage[] =
     "\n"
     "Exit status: 0 ok, 1 engine library not found, 2 bad arguments (also a\n"
     "--cpu past the dump's last processor), 3 dump file error,\n"
-    "4 standard output could not be written.\n";
+    "4 standard output could not be written, 5 the processor cannot be read\n"
+    "(offline, not on this machine, or not one this program may run on).\n";
 
 namespace {
 
@@ -27,7 +32,7 @@ bool ParseCpu(const std::string& text, int* cpu)
     int value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < 0 || value > 31) return false;
+    if (ec != std::errc() || ptr != end || value < 0 || value >= CpuSet::kLimit) return false;
     *cpu = value;
     return true;
 }
@@ -62,7 +67,8 @@ bool ParseQueryOptions(const std::vector<std::string>& args, QueryOptions* optio
             std::string v;
             if (!value("--cpu", &v)) return false;
             if (!ParseCpu(v, &options->cpu)) {
-                *error = "--cpu takes a processor number from 0 to 31, not '" + v + "'";
+                *error = "--cpu takes a processor number from 0 to " +
+                         std::to_string(CpuSet::kLimit - 1) + ", not '" + v + "'";
                 return false;
             }
         } else if (a == "--cpu-dump" || a.rfind("--cpu-dump=", 0) == 0) {

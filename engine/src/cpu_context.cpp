@@ -4,9 +4,11 @@ void CpuContext::Reset(int systemCpuCount)
 {
     const int keepPerf = usedPerfCounter;
     const uint32_t keepMask = affinityMask;
+    const int keepCpu = selectedCpu;
     std::memset(static_cast<void*>(this), 0, sizeof(*this));
     usedPerfCounter = keepPerf;
     affinityMask = keepMask;
+    selectedCpu = keepCpu;
 
     clockMhz = curSystemClock = curSystemBus = curMultiplier = -1.0;
     origClock = origSystemClock = origSystemBus = l2Ratio = origMultiplier = -1.0;

@@ -21,7 +21,8 @@ struct CpuContext {
     uint32_t msr2Lo;
     uint32_t msr1Hi;
     uint32_t msr2Hi;
-    uint32_t affinityMask;
+    uint32_t affinityMask;  // the select id's mask; 0 for processors from 32 up
+    int selectedCpu;        // the processor detection pins to, by number
     char fullName[65];
     char dataRateText[4];
     char vendorString[13];
@@ -106,8 +107,8 @@ struct CpuContext {
     // How the name was found (SI_NAME_SOURCE, naming_source.h).
     char nameSource[48];
 
-    // Every field to its reset value; cpuCount from the system, affinityMask kept
-    // by the caller, usedPerfCounter untouched.
+    // Every field to its reset value; cpuCount from the system, affinityMask and
+    // selectedCpu kept by the caller, usedPerfCounter untouched.
     void Reset(int systemCpuCount);
 
     // The text of cache detail slot i (slot 4 reads l2WaysText).

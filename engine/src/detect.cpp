@@ -354,17 +354,21 @@ void NameProcessor(CpuContext& ctx)
     NoteUnnamed(ctx);
 }
 
-void Detect(CpuContext& ctx, EngineEnv& env, uint32_t affinityMask)
+bool Detect(CpuContext& ctx, EngineEnv& env, int cpu, PinFailure onPinFailure)
 {
-    ctx.affinityMask = affinityMask;
+    ctx.affinityMask = cpu >= 0 && cpu < 32 ? 1u << cpu : 0;
+    ctx.selectedCpu = cpu;
 
     if (IsNtPlatform() && env.driver.driverHandle == 0) LoadDriverWithRetries(env);
 
-    AffinityGuard pinned(env.port, affinityMask);
+    AffinityGuard pinned(env.port, cpu);
 
     ctx.Reset(env.port.ProcessorCount());
 
-    if (!HasCpuid(ctx, env)) return;
+    // Values read elsewhere would pass for this processor's.
+    if (!pinned.pinned() && onPinFailure == PinFailure::Refuse) return false;
+
+    if (!HasCpuid(ctx, env)) return true;
 
     ReadCpuid(ctx, env);
 
@@ -400,4 +404,5 @@ void Detect(CpuContext& ctx, EngineEnv& env, uint32_t affinityMask)
         UpdateClockRatio(ctx, env);
         NameProcessor(ctx);
     }
+    return true;
 }

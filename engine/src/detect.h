@@ -6,7 +6,15 @@
 #include "cpu_context.h"
 #include "engine_env.h"
 
-void Detect(CpuContext& ctx, EngineEnv& env, uint32_t affinityMask);
+// What detection does when the thread cannot be pinned to the selected processor.
+enum class PinFailure {
+    DetectUnpinned,  // run where the thread is (the select ids 0x1100-0x111F)
+    Refuse,          // detect nothing (the select by number)
+};
+
+// Detection on logical processor `cpu`. False when it was refused: the context is
+// then reset, every value unknown.
+bool Detect(CpuContext& ctx, EngineEnv& env, int cpu, PinFailure onPinFailure);
 
 // Steps of Detect, exposed for tests.
 int HasCpuid(CpuContext& ctx, EngineEnv& env);

@@ -28,14 +28,13 @@ Engine::~Engine()
     if (ctx_ && IsNtPlatform()) RemoveDriverService(env_, kServiceName);
 }
 
-void Engine::Select(uint32_t id)
+bool Engine::Select(int cpu, PinFailure onPinFailure)
 {
-    const uint32_t mask = 1u << (id - SI_SELECT_CPU);
     if (!ctx_) {
         ctx_.reset(new (std::nothrow) CpuContext());
-        if (!ctx_) return;
+        if (!ctx_) return false;
     }
-    Detect(*ctx_, env_, mask);
+    return Detect(*ctx_, env_, cpu, onPinFailure);
 }
 
 const char* Engine::GetText(uint32_t id, char* buffer)
@@ -78,7 +77,7 @@ int Engine::GetInteger(uint32_t id, int* out)
         return env_.driver.driverStatus;
     }
     if (id >= SI_SELECT_CPU && id <= SI_SELECT_CPU_LAST) {
-        Select(id);
+        Select(static_cast<int>(id - SI_SELECT_CPU), PinFailure::DetectUnpinned);
         *out = 0;
         return 0;
     }
@@ -98,6 +97,7 @@ int Engine::GetInteger(uint32_t id, int* out)
 
 int Engine::SetInteger(uint32_t id, int value)
 {
+    if (id == SI_SELECT_CPU_NUMBER) return Select(value, PinFailure::Refuse) ? 0 : -1;
     if (!InPropertyRange(id) || !ctx_) return -1;
     WriteFidVid(*ctx_, env_, id, value);
     return 0;

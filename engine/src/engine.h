@@ -5,6 +5,7 @@
 
 #include "corvane/sysinfo.h"
 #include "cpu_context.h"
+#include "detect.h"
 #include "engine_env.h"
 
 class Engine final : public SysInfo {
@@ -25,7 +26,8 @@ public:
 
 private:
     static bool InPropertyRange(uint32_t id) { return id >= 0x1000 && id < 0x1FFF; }
-    void Select(uint32_t id);
+    // Detection on processor `cpu`; false when it was refused.
+    bool Select(int cpu, PinFailure onPinFailure);
 
     EngineEnv env_;
     std::unique_ptr<CpuContext> ctx_;

@@ -136,7 +136,7 @@ void WriteFidVid(CpuContext& ctx, EngineEnv& env, uint32_t id, int value)
 
     // The write and the poll must reach the selected processor.
     std::optional<AffinityGuard> pin;
-    if (IsNtPlatform()) pin.emplace(env.port, ctx.affinityMask);
+    if (IsNtPlatform()) pin.emplace(env.port, ctx.selectedCpu);
 
     uint32_t lo = 0;
     uint32_t hi = 0;

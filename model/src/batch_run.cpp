@@ -11,6 +11,7 @@
 #include "corvane/sysinfo.h"
 #include "model/bios_info.h"
 #include "model/engine_binding.h"
+#include "model/processor_select.h"
 #include "model/program_paths.h"
 #include "model/report_cpuid.h"
 #include "model/report_text.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-enum Exit { kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitDump = 3 };
+enum Exit { kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitDump = 3, kExitUnreadable = 5 };
 
 std::string_view FileNameOf(std::string_view path)
 {
@@ -95,8 +96,13 @@ int PrintView(const PrintedView& printed, const std::vector<std::string>& args,
     const Switches switches = ParseSwitches(args, static_cast<unsigned>(port->ProcessorCount()));
 
     SysInfo& engine = *binding.engine();
-    int selected = 0;
-    engine.GetInteger(SI_SELECT_CPU + static_cast<uint32_t>(switches.cpuIndex), &selected);
+    const std::string unreadable = SelectEngineProcessor(engine, *port, switches.cpuIndex);
+    if (!unreadable.empty()) {
+        // A report of empty values would pass for data.
+        std::fprintf(stderr, "%s: %s\n", title.c_str(),
+                     UnreadableProcessorText(switches.cpuIndex, unreadable).c_str());
+        return kExitUnreadable;
+    }
     int driverStatus = 1;
     engine.GetInteger(SI_DRIVER_STATUS, &driverStatus);
     if (driverStatus == 0) {

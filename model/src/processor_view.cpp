@@ -164,3 +164,17 @@ ProcessorView DescribeProcessor(SysInfo& engine, const ProcessorViewInput& input
     view.emptyCauses = ExplainEmptyTexts(engine, view, input);
     return view;
 }
+
+ProcessorView DescribeUnreadableProcessor(SysInfo& engine, const ProcessorViewInput& input)
+{
+    ProcessorView view;
+    view.versionText = VersionText(EngineString(engine, SI_ENGINE_BUILD));
+    view.caption = CaptionText(view.versionText);
+    view.texts[IDC_OS] = input.osLine;
+    view.texts[IDC_MEMORY] = InstalledMemoryText(input.totalMemory);
+    view.processorCause = EmptyCause::ProcessorUnreadable;
+    for (int id : kDisplayControls) {
+        if (view.text(id).empty()) view.emptyCauses[id] = EmptyCause::ProcessorUnreadable;
+    }
+    return view;
+}

@@ -157,7 +157,7 @@ std::string SwitchUsage(std::string_view programName)
     text +=
         "Identifies the processor and shows what it found.\n"
         "\n"
-        "  /P<n>   start on processor n (1-based)\n"
+        "  /P<n>   start on processor n (1-based; every processor the system has)\n"
         "  /S      write the text report to temp.txt\n"
         "  /Q      save a picture of the window to temp.png\n"
         "  /R      open the Real Time Clock window\n"
@@ -170,6 +170,10 @@ std::string SwitchUsage(std::string_view programName)
         "  --report         print the text report and end\n"
         "  --version        print the version and end\n"
         "  -h, --help       print this help and end\n"
-        "A switch the program does not know is named on standard error and ignored.\n";
+        "A switch the program does not know is named on standard error and ignored.\n"
+        "\n"
+        "Exit status: 0 ok, 1 failed, 2 bad option or no display, 3 dump file error,\n"
+        "4 another copy runs a window, 5 the processor \"/P\" names cannot be read\n"
+        "(offline, or not one this program may run on).\n";
     return text;
 }

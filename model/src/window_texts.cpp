@@ -32,6 +32,11 @@ std::string ProcessorEntryText(int k)
     return buffer;
 }
 
+std::string OfflineProcessorEntryText(int k)
+{
+    return ProcessorEntryText(k) + " (offline)";
+}
+
 int ProcessorIndexFromEntry(std::string_view entry)
 {
     std::string rest(entry);

@@ -180,15 +180,16 @@ TEST(MainWindow, TenProcessorsListInNumericOrderAndTheTenthCanBeChosen)
     EXPECT_EQ(window->text(IDC_APIC_ID), "02");
 }
 
-TEST(MainWindow, ProcessorListStopsAtThirtyTwoEntries)
+TEST(MainWindow, ProcessorListHoldsEveryProcessorPastThirtyTwo)
 {
     DumpText d;
     for (int i = 0; i < 40; ++i) rig::AppendNorthwood(d, static_cast<uint32_t>(i));
     AppRig machine(d.str());
     auto window = machine.Start();
     ui::ComboBox* list = window->comboBox(IDC_CPU_LIST);
-    ASSERT_EQ(list->count(), 32);
+    ASSERT_EQ(list->count(), 40);
     EXPECT_EQ(list->lbText(31), "CPU32");
+    EXPECT_EQ(list->lbText(39), "CPU40");
     EXPECT_EQ(window->text(IDC_CPU_COUNT), "40");
 }
 

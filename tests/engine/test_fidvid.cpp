@@ -18,16 +18,16 @@ namespace {
 
 constexpr uint32_t kControl = 0xC0010041;
 constexpr uint32_t kStatus = 0xC0010042;
-constexpr uint32_t kCpuMask = 0x4;  // the third processor is selected
+constexpr int kCpu = 2;  // the third processor is selected
 
 struct Rig {
     Rig(int kind, uint64_t status, intptr_t handle = kOpenDriverHandle, int64_t clockStepNs = 0)
         : sim(kind, status), clock(clockStepNs), driver{1, handle}
     {
         port.fidVid = &sim;
-        port.pinning = FakePort::Pinning::kAnyMask;
+        port.pinning = FakePort::Pinning::kAnySet;
         ctx.Reset(4);
-        ctx.affinityMask = kCpuMask;
+        ctx.selectedCpu = kCpu;
         ctx.fidVidKind = kind;
     }
 
@@ -135,8 +135,8 @@ TEST(FidVidRefresh, DecodesStatusRegister)
         EXPECT_FALSE(rig.port.log[0].write);
         EXPECT_EQ(kStatus, rig.port.log[0].index);
         // A refresh reads wherever the thread runs: no pinning.
-        EXPECT_TRUE(rig.port.pinMasks.empty());
-        EXPECT_EQ(0u, rig.port.log[0].pinnedMask);
+        EXPECT_TRUE(rig.port.pinCpus.empty());
+        EXPECT_EQ(-1, rig.port.log[0].pinnedCpu);
     }
 }
 
@@ -250,10 +250,10 @@ TEST(FidVidChange, WritesControlRegisterAndWaits)
         EXPECT_EQ(0u, static_cast<uint32_t>(rig.port.log[5].value) & 0x80000000u);
 
         // Every access ran pinned to the selected processor; the mask is restored.
-        for (const MsrAccess& a : rig.port.log) EXPECT_EQ(kCpuMask, a.pinnedMask);
-        EXPECT_EQ(1u, rig.port.pinMasks.size());
+        for (const MsrAccess& a : rig.port.log) EXPECT_EQ(kCpu, a.pinnedCpu);
+        EXPECT_EQ(1u, rig.port.pinCpus.size());
         EXPECT_EQ(1, rig.port.restores);
-        EXPECT_EQ(0u, rig.port.pinnedMask());
+        EXPECT_EQ(-1, rig.port.pinnedCpu());
 
         RefreshFidVid(rig.ctx, rig.env);
         EXPECT_EQ(c.curFid, rig.ctx.curFid);
@@ -305,7 +305,7 @@ TEST(FidVidChange, PendingBitThatNeverClearsGivesUpAfterAboutASecond)
         EXPECT_LE(elapsedMs, 1100);
         EXPECT_GT(rig.StatusReads(), 1);
         EXPECT_EQ(1, rig.port.restores);
-        EXPECT_EQ(0u, rig.port.pinnedMask());
+        EXPECT_EQ(-1, rig.port.pinnedCpu());
         ExpectSnapshot(before, rig.ctx);
 
         // The controller still reports the old values.
@@ -331,7 +331,7 @@ TEST(FidVidChange, K7VidWithoutVoltageIsRefused)
         WriteFidVid(rig.ctx, rig.env, SI_VID_SET, vid);
         EXPECT_TRUE(rig.port.log.empty());
         EXPECT_EQ(0, rig.sim.writes());
-        EXPECT_TRUE(rig.port.pinMasks.empty());
+        EXPECT_TRUE(rig.port.pinCpus.empty());
     }
 }
 
@@ -361,7 +361,7 @@ TEST(FidVidChange, OtherIdsAreIgnored)
             rig.port.log.clear();
             WriteFidVid(rig.ctx, rig.env, id, 4);
             EXPECT_TRUE(rig.port.log.empty());
-            EXPECT_TRUE(rig.port.pinMasks.empty());
+            EXPECT_TRUE(rig.port.pinCpus.empty());
             ExpectSnapshot(before, rig.ctx);
         }
     }
@@ -376,7 +376,7 @@ TEST(FidVidChange, KindZeroDoesNothing)
             rig.ctx.fidVidKind = kind;
             WriteFidVid(rig.ctx, rig.env, id, 4);
             EXPECT_TRUE(rig.port.log.empty());
-            EXPECT_TRUE(rig.port.pinMasks.empty());
+            EXPECT_TRUE(rig.port.pinCpus.empty());
             ExpectSnapshot(kUntouched, rig.ctx);
         }
     }

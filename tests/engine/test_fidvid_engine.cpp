@@ -176,7 +176,7 @@ TEST(FidVidEngine, TheSelectedProcessorIsTheOneChanged)
     Refresh(rig);
     EXPECT_EQ(rig.Integer(SI_FID_CURRENT), 8);
     {
-        AffinityGuard onSecond(rig.port(), 0x2);
+        AffinityGuard onSecond(rig.port(), 1);
         Refresh(rig);
         EXPECT_EQ(rig.Integer(SI_FID_CURRENT), 2);
         EXPECT_EQ(rig.String(SI_MULTIPLIER_CURRENT_TEXT), "5.0");

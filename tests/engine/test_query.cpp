@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/many_processors.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -69,7 +71,7 @@ const std::string kFixtures = std::string(KESTRIX_FIXTURES_DIR) + "/dumps/";
 TEST(Query, ArgumentErrorsExitWithTwo)
 {
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{{"--cpu"},
-                                                                               {"--cpu", "32"},
+                                                                               {"--cpu", "65536"},
                                                                                {"--cpu", "-1"},
                                                                                {"--cpu", "x"},
                                                                                {"--bogus"},
@@ -212,6 +214,62 @@ TEST(Query, CpuPastTheDumpsLastProcessorExitsWithTwo)
         }
     }
     fs::remove(dump);
+}
+
+// Processors past 31 of a 64-processor dump: the processor asked for answers, each
+// with its own APIC id.
+TEST(Query, CpuPastThirtyOneOfASixtyFourProcessorDump)
+{
+    const fs::path dump = fs::temp_directory_path() / ("cq-64-" + std::to_string(getpid()));
+    {
+        std::ofstream out(dump);
+        out << ManyProcessorsDump(64);
+    }
+    struct Case {
+        const char* cpu;
+        int status;
+        const char* answer;  // in the output, or in the message
+    } cases[] = {
+        {"32", 0, "0x1047 SI_APIC_ID                   20 (32)\n"},
+        {"33", 0, "0x1047 SI_APIC_ID                   21 (33)\n"},
+        {"63", 0, "0x1047 SI_APIC_ID                   3F (63)\n"},
+        {"31", 0, "0x1047 SI_APIC_ID                   1F (31)\n"},
+        {"64", 2, "--cpu 64: the dump has 64 processors"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cpu);
+        const RunResult r = Execute(kQuery, {"--cpu-dump", dump.string(), "--cpu", c.cpu});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.answer), std::string::npos) << r.out;
+    }
+    const RunResult json = Execute(kQuery, {"--cpu-dump", dump.string(), "--cpu=40", "--json"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("\"0x1047\": {\"string\": \"28\", \"text\": \"28\", \"integer\": 40"),
+              std::string::npos)
+        << json.out;
+    fs::remove(dump);
+}
+
+// A processor this machine does not have (or cannot run the program on) is said, with
+// status 5 and nothing on standard output, whether the select ids or the select by
+// number would reach it.
+TEST(Query, ProcessorThisMachineCannotReadExitsWithFive)
+{
+    const long online = sysconf(_SC_NPROCESSORS_CONF);
+    for (int cpu : {31, 4000}) {
+        if (cpu < online) continue;  // this machine has it
+        SCOPED_TRACE(cpu);
+        const RunResult r = Execute(kQuery, {"--cpu", std::to_string(cpu)}, {"KESTRIX_CPU_DUMP="});
+        EXPECT_EQ(r.status, 5) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("--cpu " + std::to_string(cpu) + ": processor " + std::to_string(cpu) +
+                             " cannot be read"),
+                  std::string::npos)
+            << r.err;
+    }
+    const RunResult first = Execute(kQuery, {"--cpu", "0"}, {"KESTRIX_CPU_DUMP="});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("SI_VENDOR_STRING"), std::string::npos);
 }
 
 }  // namespace

@@ -12,6 +12,15 @@
 
 namespace {
 
+// The processors of a 32-bit mask (bit n = processor n).
+CpuSet Mask(uint32_t bits)
+{
+    CpuSet set;
+    for (int n = 0; n < 32; ++n)
+        if (bits >> n & 1) set.Add(n);
+    return set;
+}
+
 CpuDump Parse(const std::string& text)
 {
     CpuDump dump;
@@ -58,10 +67,10 @@ TEST(ReplayPort, AffinitySelectsLowestProcessorOfMask)
         FakeClock clock;
         ReplayProcessorPort port(ThreeProcessors(), clock);
         SavedAffinity first;
-        ASSERT_TRUE(port.SetThreadAffinity(0b010, &first));
+        ASSERT_TRUE(port.SetThreadAffinity(Mask(0b010), &first));
         SavedAffinity saved;
         saved.valid = true;
-        EXPECT_EQ(port.SetThreadAffinity(c.mask, &saved), c.pinned);
+        EXPECT_EQ(port.SetThreadAffinity(Mask(c.mask), &saved), c.pinned);
         EXPECT_EQ(saved.valid, c.pinned);
         EXPECT_EQ(port.current(), c.current);
         port.RestoreThreadAffinity(saved);
@@ -76,11 +85,11 @@ TEST(ReplayPort, AffinityGuardGivesProcessorBack)
     FakeClock clock;
     ReplayProcessorPort port(ThreeProcessors(), clock);
     {
-        AffinityGuard guard(port, 1u << 2);
+        AffinityGuard guard(port, 2);
         EXPECT_TRUE(guard.pinned());
         EXPECT_EQ(port.current(), 2);
         {
-            AffinityGuard inner(port, 1u << 1);
+            AffinityGuard inner(port, 1);
             EXPECT_EQ(port.current(), 1);
         }
         EXPECT_EQ(port.current(), 2);
@@ -112,7 +121,7 @@ TEST(ReplayPort, CpuidServesSelectedSectionAndZerosElsewhere)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mask << " " << std::hex << c.leaf << " " << c.subleaf);
         SavedAffinity saved;
-        ASSERT_TRUE(port.SetThreadAffinity(c.mask, &saved));
+        ASSERT_TRUE(port.SetThreadAffinity(Mask(c.mask), &saved));
         EXPECT_EQ(port.Cpuid(c.leaf, c.subleaf), c.regs);
     }
 }
@@ -124,7 +133,7 @@ TEST(ReplayPort, SectionWithoutLeavesHasNoCpuid)
     const bool expected[] = {true, true, false};
     for (int n = 0; n < 3; ++n) {
         SavedAffinity saved;
-        ASSERT_TRUE(port.SetThreadAffinity(1u << n, &saved));
+        ASSERT_TRUE(port.SetThreadAffinity(Mask(1u << n), &saved));
         EXPECT_EQ(port.HasCpuidInstruction(), expected[n]) << n;
     }
 }
@@ -134,7 +143,7 @@ TEST(ReplayPort, SystemInformation)
     FakeClock clock;
     ReplayProcessorPort port(ThreeProcessors(), clock);
     SavedAffinity saved;
-    ASSERT_TRUE(port.SetThreadAffinity(0b010, &saved));  // the level is the boot processor's
+    ASSERT_TRUE(port.SetThreadAffinity(Mask(0b010), &saved));  // the level is the boot processor's
     EXPECT_EQ(port.ProcessorCount(), 3);
     EXPECT_EQ(port.ProcessorArchitecture(), 0);
     EXPECT_EQ(port.ProcessorLevel(), 6);
@@ -220,7 +229,7 @@ TEST(ReplayPort, TscRateBelongsToSelectedProcessor)
     clock.Advance(2000000000);  // two seconds
     EXPECT_EQ(port.ReadTsc(), 1000000000u);
     SavedAffinity saved;
-    ASSERT_TRUE(port.SetThreadAffinity(0b10, &saved));
+    ASSERT_TRUE(port.SetThreadAffinity(Mask(0b10), &saved));
     EXPECT_EQ(port.ReadTsc(), 4000000000u);
 }
 
@@ -237,7 +246,7 @@ TEST(ReplayPort, TscWithoutRateIsNotReadableAndNeverTheHosts)
     EXPECT_EQ(port.ReadTsc(), 0u);
     EXPECT_EQ(port.ReadTsc(), 0u);
     SavedAffinity saved;
-    ASSERT_TRUE(port.SetThreadAffinity(0b10, &saved));
+    ASSERT_TRUE(port.SetThreadAffinity(Mask(0b10), &saved));
     EXPECT_TRUE(port.TscReadable());
     EXPECT_EQ(port.ReadTsc(), 3000000000u);
 }
@@ -261,7 +270,7 @@ TEST(ReplayPort, MsrReadsDumpAndKeepsWritesPerProcessor)
     EXPECT_EQ(value, 0xFEE00900ull);
 
     SavedAffinity saved;
-    ASSERT_TRUE(port.SetThreadAffinity(0b10, &saved));
+    ASSERT_TRUE(port.SetThreadAffinity(Mask(0b10), &saved));
     value = 7;
     EXPECT_TRUE(port.ReadMsr(0x2A, &value));  // not dumped for this processor
     EXPECT_EQ(value, 0u);

@@ -6,7 +6,6 @@
 // Every CPUID request, pin and register access is logged.
 #pragma once
 
-#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +35,8 @@ struct LeafKey {
 struct MsrAccess {
     bool write;
     uint32_t index;
-    uint64_t value;       // as read (0 on a fault) or as written
-    uint32_t pinnedMask;  // 0 when the thread was not pinned
+    uint64_t value;  // as read (0 on a fault) or as written
+    int pinnedCpu;   // the processor the thread was pinned to; -1 when not pinned
 };
 
 class FakePort final : public ProcessorPort {
@@ -92,19 +91,23 @@ public:
 
     // ---- processors and pinning -------------------------------------------------------
     enum class Pinning {
-        kRefused,      // no mask can be pinned
-        kAnyMask,      // every mask is taken as it is
-        kWithinCount,  // the lowest processor of the mask must exist
+        kRefused,      // no set can be pinned
+        kAnySet,       // every set but the empty one is taken
+        kWithinCount,  // the lowest processor of the set must exist
     };
     Pinning pinning = Pinning::kRefused;  // without a port behind
     std::optional<int> processorCount;    // default: the port behind's, else 1
     std::optional<int> processorLevel;    // default: the port behind's, else 6
+    // Processors the system has but keeps offline: listed as present, not online, and
+    // never pinned (also not by the port behind).
+    CpuSet offline;
     int pinAttempts = 0;
     int restores = 0;
-    std::vector<uint32_t> pinMasks;  // the masks pinned, in order
+    std::vector<int> pinCpus;  // the (lowest) processor of each set pinned, in order
 
-    int pins() const { return static_cast<int>(pinMasks.size()); }
-    uint32_t pinnedMask() const { return pinnedMask_; }
+    int pins() const { return static_cast<int>(pinCpus.size()); }
+    // The processor the thread is pinned to; -1 when not pinned.
+    int pinnedCpu() const { return pinnedCpu_; }
 
     // ---- model-specific registers ----------------------------------------------------
     // Access goes to the simulated controller first, then to `registers`, then to the
@@ -166,23 +169,27 @@ public:
     }
     bool TscReadable() override { return behind_ ? behind_->TscReadable() : true; }
 
-    bool SetThreadAffinity(uint32_t mask, SavedAffinity* previous) override
+    bool SetThreadAffinity(const CpuSet& processors, SavedAffinity* previous) override
     {
         ++pinAttempts;
         SavedAffinity saved;
         bool pinned = false;
-        if (behind_) {
-            pinned = behind_->SetThreadAffinity(mask, &saved);
-        } else if (pinning == Pinning::kAnyMask || (pinning == Pinning::kWithinCount && mask != 0 &&
-                                                    std::countr_zero(mask) < ProcessorCount())) {
-            saved.words = {pinnedMask_};
+        const int first = processors.First();
+        if (offline.Contains(first)) {
+            pinned = false;
+        } else if (behind_) {
+            pinned = behind_->SetThreadAffinity(processors, &saved);
+        } else if ((pinning == Pinning::kAnySet && first >= 0) ||
+                   (pinning == Pinning::kWithinCount && first >= 0 &&
+                    first < ProcessorCount() + offline.Count())) {
+            saved.processors = CpuSet::Of(pinnedCpu_);
             saved.valid = true;
             pinned = true;
         }
         if (pinned) {
-            maskStack_.push_back(pinnedMask_);
-            pinnedMask_ = mask;
-            pinMasks.push_back(mask);
+            cpuStack_.push_back(pinnedCpu_);
+            pinnedCpu_ = first;
+            pinCpus.push_back(first);
         }
         if (previous) *previous = pinned ? saved : SavedAffinity{};
         return pinned;
@@ -191,14 +198,26 @@ public:
     {
         ++restores;
         if (behind_) behind_->RestoreThreadAffinity(previous);
-        if (!previous.valid || maskStack_.empty()) return;
-        pinnedMask_ = maskStack_.back();
-        maskStack_.pop_back();
+        if (!previous.valid || cpuStack_.empty()) return;
+        pinnedCpu_ = cpuStack_.back();
+        cpuStack_.pop_back();
     }
     int ProcessorCount() override
     {
         if (processorCount) return *processorCount;
-        return behind_ ? behind_->ProcessorCount() : 1;
+        return (behind_ ? behind_->ProcessorCount() : 1) - offline.Count();
+    }
+    CpuSet PresentProcessors() override
+    {
+        CpuSet present = behind_ ? behind_->PresentProcessors() : CpuSet::FirstN(ProcessorCount());
+        for (int cpu : offline.Members()) present.Add(cpu);
+        return present;
+    }
+    CpuSet OnlineProcessors() override
+    {
+        CpuSet online = PresentProcessors();
+        for (int cpu : offline.Members()) online.Remove(cpu);
+        return online;
     }
     int ProcessorArchitecture() override { return behind_ ? behind_->ProcessorArchitecture() : 0; }
     int ProcessorLevel() override
@@ -231,12 +250,12 @@ public:
             ok = behind_->ReadMsr(index, value);
         }
         if (!ok) *value = 0;
-        log.push_back({false, index, *value, pinnedMask_});
+        log.push_back({false, index, *value, pinnedCpu_});
         return ok;
     }
     bool WriteMsr(uint32_t index, uint64_t value) override
     {
-        log.push_back({true, index, value, pinnedMask_});
+        log.push_back({true, index, value, pinnedCpu_});
         if (fidVid && fidVid->Write(index, value)) return true;
         if (const auto it = registers.find(index); it != registers.end()) {
             it->second = value;
@@ -251,6 +270,6 @@ private:
     uint64_t ticksPerNs_ = 0;
     std::size_t tscNext_ = 0;
     uint64_t tsc_ = 0;
-    uint32_t pinnedMask_ = 0;
-    std::vector<uint32_t> maskStack_;  // the mask before each pin, for its restore
+    int pinnedCpu_ = -1;
+    std::vector<int> cpuStack_;  // the processor before each pin, for its restore
 };

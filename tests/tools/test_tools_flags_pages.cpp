@@ -460,10 +460,10 @@ TEST(FeatureFlagsSharedDumps, NoSetBitReadsReservedWhereAVendorDefinesIt)
         auto replay = EngineRig::FromFile(path.string());
         ASSERT_TRUE(replay->parsed());
         ReplayProcessorPort& port = replay->replayPort();
-        const int count = std::min(port.ProcessorCount(), 32);
+        const int count = port.ProcessorCount();
         for (int n = 0; n < count; ++n) {
             SCOPED_TRACE("CPU " + std::to_string(n));
-            port.SetThreadAffinity(1u << n, nullptr);
+            port.SetThreadAffinity(CpuSet::Of(n), nullptr);
             ASSERT_EQ(port.current(), n);
             ReportCpuid source;
             source.present = port.HasCpuidInstruction();

@@ -52,6 +52,14 @@ inline constexpr uint32_t SI_DRIVER_STATUS = 16;
 // Select logical processor n (0..31): SI_SELECT_CPU + n, GetInteger only.
 inline constexpr uint32_t SI_SELECT_CPU = 0x1100;
 inline constexpr uint32_t SI_SELECT_CPU_LAST = 0x111F;
+// Select logical processor n by its number, for processors from 32 up (the ids
+// above end at 31): SetInteger(SI_SELECT_CPU_NUMBER, n), SetInteger only. It runs
+// the same detection as SI_SELECT_CPU + n, pinned to processor n, and answers 0.
+// Where the thread cannot be pinned there (n negative, beyond the system's processors,
+// offline, or outside what this process may use) the select is refused: -1, and every
+// property answers its unknown value until the next select that succeeds. The select
+// ids never refuse: they detect where the thread runs. Works for 0..31 as well.
+inline constexpr uint32_t SI_SELECT_CPU_NUMBER = 0x2100;
 
 // Vendor codes (GetInteger SI_VENDOR_CODE) by the 12 characters of CPUID leaf 0:
 // 0 unknown, 1 "GenuineIntel", 2 "AuthenticAMD", 3 "GenuineTMx86", 4 "CyrixInstead",

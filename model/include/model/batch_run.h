@@ -51,5 +51,6 @@ bool IsPrintRun(const std::vector<std::string>& args);
 
 // Such a run, whole: the usage and unknown-switch messages, the dump, the engine, the
 // text on standard output. Returns the exit status: 0 printed, 1 no engine, 2 a bad
-// option, 3 a dump that cannot be read or that the engine refuses.
+// option, 3 a dump that cannot be read or that the engine refuses, 5 a processor "/P"
+// names that cannot be read.
 int RunPrintMode(std::vector<std::string> args);

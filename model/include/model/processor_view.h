@@ -91,6 +91,9 @@ struct ProcessorView {
     bool serialNumber = false;  // the processor serial number can be read
     // Why each display text that stays empty is empty; absent for a filled one.
     std::map<int, EmptyCause> emptyCauses;
+    // ProcessorUnreadable when the selected processor could not be read: every value of
+    // the processor is empty for that reason. None otherwise.
+    EmptyCause processorCause = EmptyCause::None;
 
     const std::string& text(int controlId) const;
     // The sentence saying why a display text is empty; empty for a filled one.
@@ -105,3 +108,8 @@ ProcessorView DescribeProcessor(SysInfo& engine, const ProcessorViewInput& input
 // Why each empty display text of `view` is empty (the engine still on its processor).
 std::map<int, EmptyCause> ExplainEmptyTexts(SysInfo& engine, const ProcessorView& view,
                                             const ProcessorViewInput& input);
+
+// The view of a processor that could not be read (offline, or refused by the engine):
+// the caption, the operating system and the memory; no value of the processor, none
+// read from the engine's last detection.
+ProcessorView DescribeUnreadableProcessor(SysInfo& engine, const ProcessorViewInput& input);

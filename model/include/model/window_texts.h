@@ -16,11 +16,11 @@ std::string CaptionText(std::string_view versionText);
 
 // Entry k (1-based) of the processor list: "CPU%2d", so "CPU 1" ... "CPU 9", "CPU10".
 std::string ProcessorEntryText(int k);
+// The entry of a processor the system has offline: "CPU%2d (offline)".
+std::string OfflineProcessorEntryText(int k);
 // The processor index (0-based) an entry stands for: every "CPU" removed, the rest
 // read like atoi, minus one.
 int ProcessorIndexFromEntry(std::string_view entry);
-// The processor list offers at most this many entries (the select ids' range).
-inline constexpr int kMaxProcessorEntries = 32;
 
 // An engine text shown only when it reads as a number above 0.
 std::string PositiveText(const std::string& engineText);

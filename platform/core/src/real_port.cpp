@@ -15,8 +15,15 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <utility>
 
-RealProcessorPort::RealProcessorPort() = default;
+#include "platform/file_read.h"
+
+RealProcessorPort::RealProcessorPort(std::string sysCpuFolder)
+    : sysCpuFolder_(std::move(sysCpuFolder))
+{
+}
 
 RealProcessorPort::~RealProcessorPort()
 {
@@ -57,33 +64,94 @@ uint64_t RealProcessorPort::ReadTsc()
     return __rdtsc();
 }
 
-bool RealProcessorPort::SetThreadAffinity(uint32_t mask, SavedAffinity* previous)
+// Affinity through dynamically sized CPU sets (CPU_ALLOC): cpu_set_t holds only
+// 1024 processors, and the kernel refuses a mask shorter than its own.
+
+namespace {
+
+struct AllocatedCpuSet {
+    explicit AllocatedCpuSet(int processors)
+        : count(processors), set(CPU_ALLOC(processors)), size(CPU_ALLOC_SIZE(processors))
+    {
+        if (set) CPU_ZERO_S(size, set);
+    }
+    ~AllocatedCpuSet() { CPU_FREE(set); }
+    AllocatedCpuSet(const AllocatedCpuSet&) = delete;
+    AllocatedCpuSet& operator=(const AllocatedCpuSet&) = delete;
+
+    int count;
+    cpu_set_t* set;
+    size_t size;
+};
+
+// The calling thread's affinity; false when the system does not say.
+bool ThreadAffinity(CpuSet* processors)
 {
-    previous->valid = false;
-    cpu_set_t old;
-    CPU_ZERO(&old);
-    if (pthread_getaffinity_np(pthread_self(), sizeof(old), &old) != 0) return false;
-    cpu_set_t wanted;
-    CPU_ZERO(&wanted);
-    for (int n = 0; n < 32; ++n)
-        if (mask & (1u << n)) CPU_SET(n, &wanted);
-    if (pthread_setaffinity_np(pthread_self(), sizeof(wanted), &wanted) != 0) return false;
-    previous->words.assign(CPU_SETSIZE / 64, 0);
-    for (int n = 0; n < CPU_SETSIZE; ++n)
-        if (CPU_ISSET(n, &old)) previous->words[n / 64] |= 1ull << (n % 64);
-    previous->valid = true;
-    return true;
+    // Twice as large each time the kernel says the mask is too short.
+    for (int count = 1024; count <= CpuSet::kLimit; count *= 2) {
+        AllocatedCpuSet current(count);
+        if (!current.set) return false;
+        const int rc = pthread_getaffinity_np(pthread_self(), current.size, current.set);
+        if (rc == EINVAL) continue;
+        if (rc != 0) return false;
+        *processors = CpuSet{};
+        for (int cpu = 0; cpu < count; ++cpu) {
+            if (CPU_ISSET_S(cpu, current.size, current.set)) processors->Add(cpu);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool SetAffinity(const CpuSet& processors)
+{
+    if (processors.empty()) return false;
+    AllocatedCpuSet wanted(processors.Last() + 1);
+    if (!wanted.set) return false;
+    for (int cpu : processors.Members()) CPU_SET_S(cpu, wanted.size, wanted.set);
+    return pthread_setaffinity_np(pthread_self(), wanted.size, wanted.set) == 0;
+}
+
+// A processor list file of the kernel (online, present), or nothing.
+bool ReadCpuListFile(const std::string& path, CpuSet* processors)
+{
+    std::string text;
+    return ReadFileBounded(path, &text, FileReadLimits{1 << 16, 1000}).ok() &&
+           ParseCpuList(text, processors) && !processors->empty();
+}
+
+}  // namespace
+
+bool RealProcessorPort::SetThreadAffinity(const CpuSet& processors, SavedAffinity* previous)
+{
+    SavedAffinity saved;
+    const bool pinned = ThreadAffinity(&saved.processors) && SetAffinity(processors);
+    saved.valid = pinned;
+    if (previous) *previous = pinned ? std::move(saved) : SavedAffinity{};
+    return pinned;
 }
 
 void RealProcessorPort::RestoreThreadAffinity(const SavedAffinity& previous)
 {
-    if (!previous.valid) return;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (size_t w = 0; w < previous.words.size(); ++w)
-        for (int b = 0; b < 64; ++b)
-            if (previous.words[w] & (1ull << b)) CPU_SET(static_cast<int>(w * 64 + b), &set);
-    pthread_setaffinity_np(pthread_self(), sizeof(set), &set);
+    if (previous.valid) SetAffinity(previous.processors);
+}
+
+CpuSet RealProcessorPort::OnlineProcessors()
+{
+    CpuSet online;
+    if (!ReadCpuListFile(sysCpuFolder_ + "/online", &online)) {
+        online = CpuSet::FirstN(ProcessorCount());
+    }
+    return online;
+}
+
+CpuSet RealProcessorPort::PresentProcessors()
+{
+    CpuSet present;
+    if (!ReadCpuListFile(sysCpuFolder_ + "/present", &present)) present = CpuSet{};
+    // Every online processor is present, whatever the file says.
+    for (int cpu : OnlineProcessors().Members()) present.Add(cpu);
+    return present;
 }
 
 int RealProcessorPort::ProcessorCount()

@@ -1,6 +1,5 @@
 #include "platform/replay_port.h"
 
-#include <bit>
 #include <cmath>
 
 namespace {
@@ -67,16 +66,15 @@ bool ReplayProcessorPort::TscReadable()
     return Current().tscHz.has_value();
 }
 
-bool ReplayProcessorPort::SetThreadAffinity(uint32_t mask, SavedAffinity* previous)
+bool ReplayProcessorPort::SetThreadAffinity(const CpuSet& processors, SavedAffinity* previous)
 {
-    const int wanted = mask == 0 ? -1 : std::countr_zero(mask);
+    const int wanted = processors.First();
     if (wanted < 0 || wanted >= ProcessorCount()) {
         if (previous) *previous = SavedAffinity{};
         return false;
     }
     if (previous) {
-        previous->words.assign(static_cast<size_t>(current_) / 64 + 1, 0);
-        previous->words[static_cast<size_t>(current_) / 64] = 1ull << (current_ % 64);
+        previous->processors = CpuSet::Of(current_);
         previous->valid = true;
     }
     current_ = wanted;
@@ -86,12 +84,8 @@ bool ReplayProcessorPort::SetThreadAffinity(uint32_t mask, SavedAffinity* previo
 void ReplayProcessorPort::RestoreThreadAffinity(const SavedAffinity& previous)
 {
     if (!previous.valid) return;
-    for (size_t w = 0; w < previous.words.size(); ++w) {
-        if (previous.words[w] == 0) continue;
-        const size_t n = w * 64 + static_cast<size_t>(std::countr_zero(previous.words[w]));
-        if (n < dump_.processors.size()) current_ = static_cast<int>(n);
-        return;
-    }
+    const int n = previous.processors.First();
+    if (n >= 0 && n < ProcessorCount()) current_ = n;
 }
 
 int ReplayProcessorPort::ProcessorCount()

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyle>
 
 namespace ui {
@@ -49,6 +50,20 @@ int ComboBox::findStringExact(const QString& text) const
         if (itemText(i).compare(text, Qt::CaseInsensitive) == 0) return i;
     }
     return -1;
+}
+
+void ComboBox::setEntryEnabled(int index, bool enabled)
+{
+    // The list's model is the standard one of QComboBox.
+    auto* entries = qobject_cast<QStandardItemModel*>(model());
+    if (QStandardItem* entry = entries ? entries->item(index) : nullptr) entry->setEnabled(enabled);
+}
+
+bool ComboBox::isEntryEnabled(int index) const
+{
+    const auto* entries = qobject_cast<const QStandardItemModel*>(model());
+    const QStandardItem* entry = entries ? entries->item(index) : nullptr;
+    return entry && entry->isEnabled();
 }
 
 ListView::ListView(QWidget* parent) : QTableWidget(parent)

@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "platform/cpu_set.h"
 #include "platform/cpuid_regs.h"
 
 // A thread affinity saved for restoring; opaque to callers.
 struct SavedAffinity {
-    std::vector<uint64_t> words;  // one bit per processor
+    CpuSet processors;
     bool valid = false;
 };
 
@@ -29,15 +29,22 @@ public:
     // dump records no rate has no counter: its clock is not known, never the host's.
     virtual bool TscReadable() { return true; }
 
-    // Pins the calling thread to the processors of `mask` (bit n = processor n).
-    // Stores the previous affinity in *previous and returns true on success; on
-    // failure the thread keeps running where it was and *previous is invalid.
-    virtual bool SetThreadAffinity(uint32_t mask, SavedAffinity* previous) = 0;
+    // Pins the calling thread to `processors` (any processor numbers, not only the
+    // first 32). Stores the previous affinity in *previous (when not null) and returns
+    // true on success; on failure (an empty set, processors the system does not have
+    // or has offline, or that this process may not use) the thread keeps running where
+    // it was and *previous is invalid.
+    virtual bool SetThreadAffinity(const CpuSet& processors, SavedAffinity* previous) = 0;
     // Gives the thread an affinity saved by SetThreadAffinity back.
     virtual void RestoreThreadAffinity(const SavedAffinity& previous) = 0;
 
     // Number of processors the system reports (online logical processors).
     virtual int ProcessorCount() = 0;
+    // The logical processors by number that the system has, online or not, and those
+    // of them that are online (can run threads). Without offline ones both are
+    // processors 0 to ProcessorCount() - 1.
+    virtual CpuSet PresentProcessors() { return OnlineProcessors(); }
+    virtual CpuSet OnlineProcessors() { return CpuSet::FirstN(ProcessorCount()); }
     // Processor architecture as the system reports it (0 = x86).
     virtual int ProcessorArchitecture() = 0;
     // Processor level (the family of the boot processor: 3, 4, 5, 6, 15 ...).
@@ -52,12 +59,13 @@ public:
     virtual bool WriteMsr(uint32_t index, uint64_t value) = 0;
 };
 
-// RAII: pins the calling thread for its lifetime, then restores the old affinity.
+// RAII: pins the calling thread to processor `cpu` for its lifetime, then restores
+// the old affinity.
 class AffinityGuard {
 public:
-    AffinityGuard(ProcessorPort& port, uint32_t mask) : port_(port)
+    AffinityGuard(ProcessorPort& port, int cpu) : port_(port)
     {
-        pinned_ = port_.SetThreadAffinity(mask, &saved_);
+        pinned_ = port_.SetThreadAffinity(CpuSet::Of(cpu), &saved_);
     }
     ~AffinityGuard()
     {

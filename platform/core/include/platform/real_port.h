@@ -1,5 +1,6 @@
 // The processor port of this machine: CPUID and RDTSC executed directly,
-// affinity through pthread_setaffinity_np, registers through /dev/cpu/N/msr.
+// affinity through pthread_setaffinity_np, registers through /dev/cpu/N/msr, the
+// online and present processors from sysfs.
 #pragma once
 
 #include <map>
@@ -16,15 +17,18 @@ bool KernelModuleListed(const std::string& moduleFolder, std::string_view name);
 
 class RealProcessorPort final : public ProcessorPort {
 public:
-    RealProcessorPort();
+    // `sysCpuFolder` holds the kernel's processor lists "online" and "present".
+    explicit RealProcessorPort(std::string sysCpuFolder = "/sys/devices/system/cpu");
     ~RealProcessorPort() override;
 
     bool HasCpuidInstruction() override;
     CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) override;
     uint64_t ReadTsc() override;
-    bool SetThreadAffinity(uint32_t mask, SavedAffinity* previous) override;
+    bool SetThreadAffinity(const CpuSet& processors, SavedAffinity* previous) override;
     void RestoreThreadAffinity(const SavedAffinity& previous) override;
     int ProcessorCount() override;
+    CpuSet PresentProcessors() override;
+    CpuSet OnlineProcessors() override;
     int ProcessorArchitecture() override;
     int ProcessorLevel() override;
     bool OpenMsrDevice() override;
@@ -35,6 +39,7 @@ public:
 private:
     int DeviceFor(int cpu);
 
+    std::string sysCpuFolder_;
     bool deviceAvailable_ = false;
     std::map<int, int> fds_;  // processor -> open msr device
     // Process-wide: the msr module is loaded at most once per process, and unloaded

@@ -1,7 +1,7 @@
 // A processor port that serves a parsed dump instead of the machine.
 //
-// Each `CPU N:` section is one logical processor. SetThreadAffinity selects the
-// lowest processor of the mask (the real thread is not pinned). A section with no
+// Each `CPU N:` section is one logical processor, every one online. SetThreadAffinity
+// selects the lowest processor of the set (the real thread is not pinned). A section with no
 // CPUID leaves is a processor without the CPUID instruction. Leaves that are not
 // in the dump answer zeros. The time-stamp counter runs at the section's tsc-hz
 // against the given clock; without a rate there is no counter (it reads 0 and
@@ -26,7 +26,7 @@ public:
     CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) override;
     uint64_t ReadTsc() override;
     bool TscReadable() override;
-    bool SetThreadAffinity(uint32_t mask, SavedAffinity* previous) override;
+    bool SetThreadAffinity(const CpuSet& processors, SavedAffinity* previous) override;
     void RestoreThreadAffinity(const SavedAffinity& previous) override;
     int ProcessorCount() override;
     int ProcessorArchitecture() override;

@@ -36,6 +36,9 @@ public:
     QString lbText(int index) const { return itemText(index); }
     // Index of the entry equal to text, -1 when none.
     int findStringExact(const QString& text) const;
+    // A disabled entry is shown grey and cannot be chosen.
+    void setEntryEnabled(int index, bool enabled);
+    bool isEntryEnabled(int index) const;
 
 private:
     bool sorted_;
