@@ -397,6 +397,9 @@ public:
                 if (processors_.size() >= kMaxProcessors) return "too many processors";
                 sectioned_ = true;
                 processors_.emplace_back();
+                // Sections of one dump are alike: room for as many leaves as the last.
+                if (processors_.size() > 1)
+                    processors_.back().leaves.reserve(processors_.end()[-2].leaves.size());
                 counters_.clear();
                 return {};
             default:
