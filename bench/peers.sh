@@ -4,6 +4,7 @@
 # are skipped and named). Prints each one's median wall time and peak memory over RUNS
 # runs and the ratios to lscpu, and writes the table into docs/performance.md (between
 # its "peers" markers, the file written whole). Never asserted.
+# `hardinfo -r` runs its benchmarks too (minutes per run): it runs SLOW_RUNS times (default 3).
 #   bench/peers.sh [runs]      BUILD=<build folder> (default: build), NO_WRITE=1 to only print
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,18 +19,30 @@ export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 unset KESTRIX_CPU_DUMP
 
 cmds=("Kestrix --report=$bin/Kestrix --report" "corvane-query=$bin/corvane-query")
+slow=()
 skipped=()
 for peer in "lscpu=lscpu" "cpuid -1=cpuid -1" "x86info=x86info" "inxi -C=inxi -C -c 0" \
             "hardinfo -r=hardinfo -r"; do
     tool=${peer#*=}
     tool=${tool%% *}
-    if command -v "$tool" >/dev/null; then cmds+=("$peer"); else skipped+=("${peer%%=*}"); fi
+    if ! command -v "$tool" >/dev/null; then
+        skipped+=("${peer%%=*}")
+    elif [[ $tool == hardinfo ]]; then
+        slow+=("$peer")
+    else
+        cmds+=("$peer")
+    fi
 done
 python3 bench/timer.py -n "$runs" --tsv "${cmds[@]}" >"$work/t.tsv" || true
+if ((${#slow[@]})); then
+    python3 bench/timer.py -n "${SLOW_RUNS:-3}" --tsv "${slow[@]}" >>"$work/t.tsv" || true
+fi
 
 machine="$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) processors"
 {
-    echo "Measured $(date -u +%Y-%m-%d) on $machine, $(uname -r); median of $runs runs."
+    echo "Measured $(date -u +%Y-%m-%d) on $machine, $(uname -r); median of $runs runs"
+    echo "(\`hardinfo -r\`: ${SLOW_RUNS:-3}); \`Kestrix --report\` and corvane-query measure the clock"
+    echo "(500 ms)."
     echo
     awk -F'\t' '
         { ms[$1] = $2; kb[$1] = $3; order[n++] = $1 }
