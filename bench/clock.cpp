@@ -1,13 +1,16 @@
 // Clock measurement on this machine: a number of detections with the real processor
 // port and the real timers; the measured clock against the kernel's "cpu MHz" of the
-// same processor, and how long a detection takes beyond its measuring window.
+// same processor and against the kernel's own calibration of the time-stamp counter
+// (in parts per million), and how long a detection takes beyond its measuring window.
 // Reported as a small table, never asserted.
 //
-//   bench_clock [processor] [detections]      (defaults: 0 and 20)
+//   bench_clock [processor] [detections]      (defaults: 0 and 50)
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,6 +42,48 @@ double KernelMhz(int cpu)
     return -1.0;
 }
 
+// The kernel's calibration of the time-stamp counter, in MHz, and where it was read:
+// the boot log's "tsc: Refined TSC clocksource calibration: X MHz" (else its "tsc:
+// Detected X MHz processor"), through dmesg or journalctl, or a tsc_freq_khz file where
+// the kernel exposes one. Negative when none is readable.
+double KernelTscMhz(std::string* source)
+{
+    const char* logs[] = {"dmesg 2>/dev/null", "journalctl -k -b --no-pager 2>/dev/null"};
+    for (const char* command : logs) {
+        FILE* pipe = ::popen(command, "r");
+        if (!pipe) continue;
+        double refined = -1, detected = -1;
+        char line[1024];
+        while (std::fgets(line, sizeof line, pipe)) {
+            const std::string text = line;
+            for (const auto& [key, value] :
+                 {std::pair<const char*, double*>{"Refined TSC clocksource calibration: ",
+                                                  &refined},
+                  std::pair<const char*, double*>{"tsc: Detected ", &detected}}) {
+                const size_t at = text.find(key);
+                if (at != std::string::npos)
+                    *value = std::atof(text.c_str() + at + std::strlen(key));
+            }
+        }
+        ::pclose(pipe);
+        if (refined > 0 || detected > 0) {
+            *source = std::string(refined > 0 ? "refined calibration" : "detected at boot") + " (" +
+                      std::string(command).substr(0, std::string(command).find(' ')) + ")";
+            return refined > 0 ? refined : detected;
+        }
+    }
+    for (const char* file : {"/sys/devices/system/cpu/cpu0/tsc_freq_khz",
+                             "/sys/devices/system/clocksource/clocksource0/tsc_freq_khz"}) {
+        std::ifstream in(file);
+        double khz = 0;
+        if (in >> khz && khz > 0) {
+            *source = file;
+            return khz / 1000.0;
+        }
+    }
+    return -1.0;
+}
+
 struct Spread {
     double median = 0, min = 0, max = 0;
 };
@@ -64,7 +109,7 @@ void Row(const char* label, const Spread& s, const char* format)
 int main(int argc, char** argv)
 {
     const int cpu = argc > 1 ? std::atoi(argv[1]) : 0;
-    const int detections = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+    const int detections = argc > 2 ? std::max(1, std::atoi(argv[2])) : 50;
     if (cpu < 0 || cpu > 31) {
         std::fprintf(stderr, "processor must be 0..31\n");
         return 2;
@@ -123,6 +168,22 @@ int main(int argc, char** argv)
     } else {
         Row("/proc/cpuinfo cpu MHz", SpreadOf(kernel), "%12.2f");
         Row("error against cpuinfo (%)", SpreadOf(errorPercent), "%+12.4f");
+    }
+    std::string tscSource;
+    const double tscMhz = KernelTscMhz(&tscSource);
+    if (tscMhz > 0) {
+        std::vector<double> ppm;
+        int within = 0;
+        for (double m : measured) {
+            ppm.push_back((m - tscMhz) / tscMhz * 1e6);
+            within += std::fabs(ppm.back()) <= 5.0 ? 1 : 0;
+        }
+        Row("kernel's TSC figure (MHz)", Spread{tscMhz, tscMhz, tscMhz}, "%12.3f");
+        Row("error against it (ppm)", SpreadOf(ppm), "%+12.2f");
+        std::printf("%-34s%12s  %d of %d runs, kernel figure: %s\n", "within 5 ppm", "", within,
+                    detections, tscSource.c_str());
+    } else {
+        std::printf("%-34s%12s\n", "kernel's TSC figure", "not readable");
     }
     Row("wall time of a detection (ms)", SpreadOf(wallMsAll), "%12.2f");
     // The window ends on a whole tick-count millisecond, so it can be up to 1 ms short.

@@ -8,13 +8,16 @@
 #include "engine.h"
 #include "platform/clock.h"
 #include "platform/cpu_dump.h"
+#include "platform/dump_handoff.h"
 #include "platform/real_port.h"
 #include "platform/replay_port.h"
 
 namespace {
 
 struct Module {
-    RealClock clock;
+    RealClock realClock;
+    ReplayClock replayClock;  // a replay runs in simulated time
+    Clock* clock = &realClock;
     DriverState driver;
     std::unique_ptr<ProcessorPort> port;
     int objects = 0;
@@ -22,19 +25,25 @@ struct Module {
 
 Module g_module;
 
-// The port comes from KESTRIX_CPU_DUMP when it is set: a dump that cannot be read
-// leaves no port, so no engine object exists (never the real machine instead).
+// The port replays the dump the loading program hands over (DumpHandoff), else the
+// file KESTRIX_CPU_DUMP names: a dump that cannot be read leaves no port, so no engine
+// object exists (never the real machine instead).
 ProcessorPort* ModulePort()
 {
     if (g_module.port) return g_module.port.get();
     const char* dumpPath = std::getenv(kCpuDumpEnv);
-    if (dumpPath && *dumpPath) {
+    g_module.replayClock = ReplayClock();
+    g_module.clock = &g_module.replayClock;
+    if (const CpuDump* handed = HandedDump()) {
+        g_module.port.reset(new (std::nothrow) ReplayProcessorPort(*handed, g_module.replayClock));
+    } else if (dumpPath && *dumpPath) {
         CpuDump dump;
         DumpError error;
         if (!LoadCpuDump(dumpPath, &dump, &error)) return nullptr;
         g_module.port.reset(new (std::nothrow)
-                                ReplayProcessorPort(std::move(dump), g_module.clock));
+                                ReplayProcessorPort(std::move(dump), g_module.replayClock));
     } else {
+        g_module.clock = &g_module.realClock;
         g_module.port.reset(new (std::nothrow) RealProcessorPort());
     }
     return g_module.port.get();
@@ -46,7 +55,7 @@ extern "C" CORVANE_EXPORT SysInfo* CreateSysInfo()
 {
     ProcessorPort* port = ModulePort();
     if (!port) return nullptr;
-    Engine* engine = new (std::nothrow) Engine(*port, g_module.clock, g_module.driver);
+    Engine* engine = new (std::nothrow) Engine(*port, *g_module.clock, g_module.driver);
     if (engine) ++g_module.objects;
     return engine;
 }

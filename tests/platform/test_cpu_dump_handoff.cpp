@@ -1,10 +1,11 @@
 // Handing a dump read once to the engine: the text it is written out as reads back
-// the same, and while a handoff lives KESTRIX_CPU_DUMP names a copy nobody can change.
-#include <fcntl.h>
-#include <unistd.h>
+// the same, and while a hand-off lives the engine library's side finds the program's
+// parsed dump itself.
+#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -75,41 +76,42 @@ TEST(DumpHandoff, WrittenOutTextReadsBackTheSame)
     ExpectSameProcessors(Parse(CpuDumpText(dump)), dump);
 }
 
-TEST(DumpHandoff, VariableNamesASealedCopyAndGetsItsValueBack)
+TEST(DumpHandoff, LibrarySideFindsTheHandedDumpWhileTheHandoffLives)
 {
     const EnvironmentGuard guard;
-    const CpuDump dump = Sample();
-    for (const char* before : {"/home/someone/dump.txt", static_cast<const char*>(nullptr)}) {
-        SCOPED_TRACE(before ? before : "(unset)");
-        if (before) {
-            setenv(kCpuDumpEnv, before, 1);
-        } else {
-            unsetenv(kCpuDumpEnv);
-        }
+    setenv(kCpuDumpEnv, "/home/someone/dump.txt", 1);
+    const CpuDump outer = Sample();
+    const CpuDump inner = Parse(DumpText().Leaf(0, 1, 0, 0, 0).str());
+    EXPECT_EQ(HandedDump(), nullptr);
+    {
+        const DumpHandoff handoff(outer);
+        // The very object the program parsed, not a copy of it.
+        EXPECT_EQ(HandedDump(), &outer);
         {
-            const DumpHandoff handoff(dump);
-            ASSERT_TRUE(handoff.active()) << "no memfd or /proc on this system";
-            const std::string path = std::getenv(kCpuDumpEnv);
-            EXPECT_EQ(path.rfind("/proc/self/fd/", 0), 0u) << path;
-            CpuDump read;
-            DumpError error;
-            ASSERT_TRUE(LoadCpuDump(path, &read, &error)) << error.Text();
-            ExpectSameProcessors(read, dump);
-            // Nobody can change the copy, not even through its own descriptor.
-            const int fd = ::open(path.c_str(), O_WRONLY);
-            if (fd >= 0) {
-                EXPECT_LT(::write(fd, "x", 1), 0);
-                ::close(fd);
-            }
+            const DumpHandoff nested(inner);
+            EXPECT_EQ(HandedDump(), &inner);
         }
-        const char* after = std::getenv(kCpuDumpEnv);
-        if (before) {
-            ASSERT_NE(after, nullptr);
-            EXPECT_STREQ(after, before);
-        } else {
-            EXPECT_EQ(after, nullptr);
-        }
+        EXPECT_EQ(HandedDump(), &outer);
+        // The variable keeps naming the user's file for everything else of the run.
+        EXPECT_STREQ(std::getenv(kCpuDumpEnv), "/home/someone/dump.txt");
     }
+    EXPECT_EQ(HandedDump(), nullptr);
+}
+
+TEST(DumpHandoff, SlotOfAnotherBuildIsNotRead)
+{
+    // The slot starts with its version; a library of a build that numbers it
+    // differently must not read a dump whose layout it cannot know.
+    auto* version = static_cast<uint32_t*>(::dlsym(RTLD_DEFAULT, kDumpHandoffSymbol));
+    ASSERT_NE(version, nullptr) << "the test program does not export the slot";
+    const CpuDump dump = Sample();
+    const DumpHandoff handoff(dump);
+    ASSERT_EQ(HandedDump(), &dump);
+    const uint32_t saved = *version;
+    *version = saved + 1;
+    EXPECT_EQ(HandedDump(), nullptr);
+    *version = saved;
+    EXPECT_EQ(HandedDump(), &dump);
 }
 
 }  // namespace

@@ -28,3 +28,22 @@ void RealClock::Yield()
 {
     sched_yield();
 }
+
+uint32_t ReplayClock::TickCount()
+{
+    const auto ms = static_cast<uint32_t>(static_cast<uint64_t>(nowNs_ / 1000000));
+    nowNs_ += 1000000;
+    return ms;
+}
+
+int64_t ReplayClock::PerformanceCounter()
+{
+    return nowNs_;
+}
+
+int64_t ReplayClock::PerformanceFrequency()
+{
+    return 1000000000;
+}
+
+void ReplayClock::Yield() {}

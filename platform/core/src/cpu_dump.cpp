@@ -1,5 +1,6 @@
 #include "platform/cpu_dump.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +8,10 @@
 #include <system_error>
 
 #include "platform/file_read.h"
+
+#ifdef KESTRIX_COUNT_DUMP_PARSES
+#include <dlfcn.h>
+#endif
 
 namespace {
 
@@ -52,7 +57,7 @@ public:
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     bool AtEnd() const { return pos_ == s_.size(); }
-    void Fail(const std::string& message)
+    void Fail(std::string_view message)
     {
         if (error_.empty()) error_ = message;
     }
@@ -134,13 +139,14 @@ public:
         SkipBlanks();
         if (ok() && !AtEnd()) Fail(malformed_);
     }
-    void SetMalformed(std::string message) { malformed_ = std::move(message); }
+    // The message of a line of this kind that does not read; a literal.
+    void SetMalformed(const char* message) { malformed_ = message; }
 
 private:
     std::string_view s_;
     size_t pos_ = 0;
-    std::string error_;
-    std::string malformed_ = "malformed line";
+    std::string error_;  // empty while the line reads; allocated only on a failure
+    const char* malformed_ = "malformed line";
 };
 
 // What one line turned out to be.
@@ -352,6 +358,22 @@ bool ParseLine(std::string_view text, Line* line, std::string* error)
     return r.ok();
 }
 
+// Keeps `leaves` sorted; false when the key is there already. Dumps list their leaves
+// in order, so nearly every leaf goes to the end.
+bool AddLeaf(std::vector<DumpLeaf>& leaves, std::pair<uint32_t, uint32_t> key,
+             const CpuidRegs& regs)
+{
+    if (leaves.empty() || leaves.back().first < key) {
+        leaves.emplace_back(key, regs);
+        return true;
+    }
+    const auto at = std::lower_bound(leaves.begin(), leaves.end(), key,
+                                     [](const DumpLeaf& l, const auto& k) { return l.first < k; });
+    if (at != leaves.end() && at->first == key) return false;
+    leaves.emplace(at, key, regs);
+    return true;
+}
+
 // Collects sections and their contents while the lines come in. Lines before
 // any header make one processor, unless the file has headers after all.
 class DumpBuilder {
@@ -375,6 +397,9 @@ public:
                 if (processors_.size() >= kMaxProcessors) return "too many processors";
                 sectioned_ = true;
                 processors_.emplace_back();
+                // Sections of one dump are alike: room for as many leaves as the last.
+                if (processors_.size() > 1)
+                    processors_.back().leaves.reserve(processors_.end()[-2].leaves.size());
                 counters_.clear();
                 return {};
             default:
@@ -388,7 +413,7 @@ public:
         switch (line.kind) {
             case Line::kLeaf: {
                 const uint32_t subleaf = line.counted ? counters_[line.leaf]++ : line.subleaf;
-                if (!p.leaves.emplace(std::make_pair(line.leaf, subleaf), line.regs).second)
+                if (!AddLeaf(p.leaves, {line.leaf, subleaf}, line.regs))
                     return "leaf " + Hex32(line.leaf) + " sub-leaf " + Hex32(subleaf) +
                            " appears twice in this processor";
                 return {};
@@ -425,6 +450,16 @@ private:
     std::map<uint32_t, uint32_t> counters_;  // next counted sub-leaf per leaf
 };
 
+#ifdef KESTRIX_COUNT_DUMP_PARSES
+// Test builds only: every parse counts in the process's one counter, which the test
+// build of the executable defines and exports; the engine library's copy of the
+// parser finds the same counter by its name.
+void CountParse()
+{
+    if (auto* n = static_cast<unsigned*>(::dlsym(RTLD_DEFAULT, "kestrix_dump_parses"))) ++*n;
+}
+#endif
+
 bool BadByte(unsigned char c)
 {
     return (c < 0x20 && c != '\t') || c == 0x7F;
@@ -434,8 +469,10 @@ bool BadByte(unsigned char c)
 
 const CpuidRegs* DumpProcessor::Find(uint32_t leaf, uint32_t subleaf) const
 {
-    auto it = leaves.find({leaf, subleaf});
-    return it == leaves.end() ? nullptr : &it->second;
+    const std::pair<uint32_t, uint32_t> key{leaf, subleaf};
+    const auto it = std::lower_bound(leaves.begin(), leaves.end(), key,
+                                     [](const DumpLeaf& l, const auto& k) { return l.first < k; });
+    return it != leaves.end() && it->first == key ? &it->second : nullptr;
 }
 
 std::string DumpError::Text() const
@@ -446,6 +483,9 @@ std::string DumpError::Text() const
 
 bool ParseCpuDump(std::string_view text, const std::string& name, CpuDump* dump, DumpError* error)
 {
+#ifdef KESTRIX_COUNT_DUMP_PARSES
+    CountParse();
+#endif
     auto fail = [&](int line, std::string message) {
         *error = DumpError{name, line, std::move(message)};
         return false;
@@ -457,18 +497,26 @@ bool ParseCpuDump(std::string_view text, const std::string& name, CpuDump* dump,
     DumpBuilder builder(text.find(kReportHeading) != std::string_view::npos);
     int lineNo = 0;
     size_t pos = 0;
-    while (pos < text.size()) {
+    const char* const data = text.data();
+    const size_t size = text.size();
+    while (pos < size) {
         ++lineNo;
-        // Lines end in "\n", "\r\n" or a lone "\r".
-        size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view raw = text.substr(pos, end - pos);
+        // Lines end in "\n", "\r\n" or a lone "\r". One pass over the bytes finds the
+        // end and any control byte; the line is a view into the text, never a copy.
+        size_t end = pos;
+        bool binary = false;
+        for (; end < size; ++end) {
+            const auto c = static_cast<unsigned char>(data[end]);
+            if (c >= 0x20 && c != 0x7F) continue;
+            if (c == '\n' || c == '\r') break;
+            binary = binary || BadByte(c);
+        }
+        std::string_view raw(data + pos, end - pos);
         pos = end;
-        if (pos < text.size()) pos += text.substr(pos, 2) == "\r\n" ? 2 : 1;
+        if (pos < size) pos += data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n' ? 2 : 1;
 
         if (raw.size() > kMaxLineBytes) return fail(lineNo, "line is too long");
-        for (char c : raw)
-            if (BadByte(static_cast<unsigned char>(c))) return fail(lineNo, "binary data in line");
+        if (binary) return fail(lineNo, "binary data in line");
         while (!raw.empty() && IsBlank(raw.front())) raw.remove_prefix(1);
         while (!raw.empty() && IsBlank(raw.back())) raw.remove_suffix(1);
 

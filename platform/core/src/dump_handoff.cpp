@@ -1,14 +1,38 @@
 #include "platform/dump_handoff.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <dlfcn.h>
 
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
+#include <map>
+#include <optional>
+#include <vector>
 
-#include "platform/write_all.h"
+namespace {
+
+// Bumped whenever CpuDump or DumpProcessor change in a way their sizes do not show.
+constexpr uint32_t kHandoffVersion = 1;
+
+constexpr uint64_t LayoutOf()
+{
+    return uint64_t{sizeof(CpuDump)} << 48 | uint64_t{sizeof(DumpProcessor)} << 32 |
+           uint64_t{sizeof(std::map<std::pair<uint32_t, uint32_t>, CpuidRegs>)} << 16 |
+           uint64_t{sizeof(std::string)} << 8 | uint64_t{sizeof(std::optional<double>)};
+}
+
+}  // namespace
+
+// The slot. Plain data with C linkage, so both sides of the library boundary agree
+// on where it is and what it holds; the dump itself is read only after the version
+// and the layout matched.
+struct KestrixDumpHandoffSlot {
+    uint32_t version;
+    uint64_t layout;
+    const CpuDump* dump;
+};
+
+extern "C" __attribute__((visibility("default"))) KestrixDumpHandoffSlot kestrix_dump_handoff;
+KestrixDumpHandoffSlot kestrix_dump_handoff = {kHandoffVersion, LayoutOf(), nullptr};
 
 std::string CpuDumpText(const CpuDump& dump)
 {
@@ -41,33 +65,22 @@ std::string CpuDumpText(const CpuDump& dump)
     return out;
 }
 
-DumpHandoff::DumpHandoff(const CpuDump& dump)
+DumpHandoff::DumpHandoff(const CpuDump& dump) : previous_(kestrix_dump_handoff.dump)
 {
-    const int fd = ::memfd_create("kestrix-cpu-dump", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (fd < 0) return;
-    const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    const int seals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL;
-    if (!WriteAll(fd, CpuDumpText(dump)) || ::fcntl(fd, F_ADD_SEALS, seals) != 0 ||
-        ::access(path.c_str(), R_OK) != 0) {
-        ::close(fd);
-        return;
-    }
-    if (const char* old = std::getenv(kCpuDumpEnv)) previous_ = old;
-    if (::setenv(kCpuDumpEnv, path.c_str(), 1) != 0) {
-        ::close(fd);
-        return;
-    }
-    fd_ = fd;
+    kestrix_dump_handoff.dump = &dump;
 }
 
 DumpHandoff::~DumpHandoff()
 {
-    if (fd_ < 0) return;
-    if (previous_) {
-        ::setenv(kCpuDumpEnv, previous_->c_str(), 1);
-    } else {
-        ::unsetenv(kCpuDumpEnv);
-    }
-    // The engine keeps what it parsed; the copy is no longer needed.
-    ::close(fd_);
+    kestrix_dump_handoff.dump = previous_;
+}
+
+const CpuDump* HandedDump()
+{
+    // The executable's slot, not this copy's own: inside the engine library the
+    // slot is not exported, so the lookup finds only the program's.
+    const auto* slot =
+        static_cast<const KestrixDumpHandoffSlot*>(::dlsym(RTLD_DEFAULT, kDumpHandoffSymbol));
+    if (!slot || slot->version != kHandoffVersion || slot->layout != LayoutOf()) return nullptr;
+    return slot->dump;
 }

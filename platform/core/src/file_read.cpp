@@ -111,6 +111,8 @@ FileReadResult ReadFileBounded(const std::string& path, std::string* text,
     } else if (static_cast<unsigned long long>(st.st_size) > limits.maxBytes) {
         result = Result(FileReadStatus::TooLarge, limits);
     } else {
+        // One block of the file's size: no copying as the text grows.
+        text->reserve(static_cast<std::size_t>(st.st_size) + 1);
         result = ReadDescriptorBounded(fd, text, limits);
     }
     ::close(fd);

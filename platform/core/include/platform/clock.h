@@ -23,3 +23,20 @@ public:
     int64_t PerformanceFrequency() override;
     void Yield() override;
 };
+
+// Simulated time for a replayed processor: a replay never times anything on this
+// machine, and never waits. Each tick-count reading moves time on by one millisecond,
+// so a wait of n ms ends after n readings; the high-resolution counter reads the
+// current instant without moving time, so counter and replayed time-stamp readings
+// taken side by side see the same instant and a clock measurement gives exactly the
+// dump's recorded rate. Time starts at one second (a replayed counter reads 0 at 0).
+class ReplayClock final : public Clock {
+public:
+    uint32_t TickCount() override;
+    int64_t PerformanceCounter() override;
+    int64_t PerformanceFrequency() override;
+    void Yield() override;
+
+private:
+    int64_t nowNs_ = 1000000000;
+};

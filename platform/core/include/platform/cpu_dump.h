@@ -22,11 +22,16 @@
 
 #include "platform/cpuid_regs.h"
 
+// One leaf as dumped: (leaf, subleaf) and its registers.
+using DumpLeaf = std::pair<std::pair<uint32_t, uint32_t>, CpuidRegs>;
+
 struct DumpProcessor {
-    std::map<std::pair<uint32_t, uint32_t>, CpuidRegs> leaves;  // (leaf, subleaf)
-    std::map<uint32_t, uint64_t> msrs;                          // simulated registers
-    std::optional<double> tscHz;                                // simulated TSC rate
-    int fidVidController = 0;                                   // 0, 7 (K7) or 8 (K8)
+    // Sorted by (leaf, subleaf), no key twice: one block per processor, cheap to build,
+    // copy and search (a 256-processor dump holds some 16,000 leaves).
+    std::vector<DumpLeaf> leaves;
+    std::map<uint32_t, uint64_t> msrs;  // simulated registers
+    std::optional<double> tscHz;        // simulated TSC rate
+    int fidVidController = 0;           // 0, 7 (K7) or 8 (K8)
 
     // The leaf as dumped, if present.
     const CpuidRegs* Find(uint32_t leaf, uint32_t subleaf) const;

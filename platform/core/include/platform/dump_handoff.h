@@ -1,15 +1,18 @@
 // Handing a dump that was read and checked once to the engine library loaded into
 // the same process, so the program and the engine replay the very same content even
-// when the file changes or goes away meanwhile.
+// when the file changes or goes away meanwhile, and the file is parsed only once.
 //
-// While a DumpHandoff lives, KESTRIX_CPU_DUMP names a sealed in-memory copy of the
-// dump (/proc/self/fd/N, the dump written out as `cpuid -r` text); afterwards the
-// variable has its old value again. Create the engine object inside that window.
-// Where no in-memory file can be made the variable is left as it is, and the engine
-// reads the file itself.
+// While a DumpHandoff lives, the process's hand-off slot points at the parsed dump.
+// The engine library (dlopen()ed, with its own copy of this code) finds the slot by
+// asking the dynamic linker for kDumpHandoffSymbol, which every executable that links
+// this library exports (see platform/core/CMakeLists.txt), and copies the dump from it
+// while the engine object is created: create the engine object inside that window.
+// The slot carries a version and the layout of CpuDump, so a library of another build
+// never reads a dump it does not understand; such a library, or a program that does
+// not export the slot, falls back to reading the file KESTRIX_CPU_DUMP names.
 #pragma once
 
-#include <optional>
+#include <cstdint>
 #include <string>
 
 #include "platform/cpu_dump.h"
@@ -18,6 +21,9 @@
 // section per processor; it parses back to the same processors.
 std::string CpuDumpText(const CpuDump& dump);
 
+// The name the slot is exported under.
+inline constexpr const char kDumpHandoffSymbol[] = "kestrix_dump_handoff";
+
 class DumpHandoff {
 public:
     explicit DumpHandoff(const CpuDump& dump);
@@ -25,10 +31,11 @@ public:
     DumpHandoff(const DumpHandoff&) = delete;
     DumpHandoff& operator=(const DumpHandoff&) = delete;
 
-    // Whether KESTRIX_CPU_DUMP names the in-memory copy now.
-    bool active() const { return fd_ >= 0; }
-
 private:
-    int fd_ = -1;
-    std::optional<std::string> previous_;  // the variable's value before
+    const CpuDump* previous_ = nullptr;  // an enclosing hand-off's dump
 };
+
+// The dump a DumpHandoff of this process offers now, as the engine library sees it:
+// null when there is none, when the executable does not export the slot, or when
+// the slot was written by a build whose CpuDump differs from this one's.
+const CpuDump* HandedDump();
