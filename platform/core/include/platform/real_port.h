@@ -1,9 +1,12 @@
 // The processor port of this machine: CPUID and RDTSC executed directly,
-// affinity through pthread_setaffinity_np, registers through /dev/cpu/N/msr.
+// affinity through pthread_setaffinity_np, registers through /dev/cpu/N/msr, or through
+// kestrix-msr-helper when the program started it and the device cannot be opened.
 #pragma once
 
 #include <map>
+#include <memory>
 
+#include "platform/msr_helper_protocol.h"
 #include "platform/processor_port.h"
 
 class RealProcessorPort final : public ProcessorPort {
@@ -26,9 +29,12 @@ public:
 
 private:
     int DeviceFor(int cpu);
+    bool LoadModule();
+    bool OpenHelper();
 
     bool deviceAvailable_ = false;
     std::map<int, int> fds_;  // processor -> open msr device
+    std::unique_ptr<MsrHelperChannel> helper_;
     // Process-wide: the msr module is loaded at most once per process, and unloaded
     // only when this process loaded it. The engine is driven from one thread.
     inline static bool moduleLoadTried_ = false;
