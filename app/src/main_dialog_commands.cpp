@@ -63,6 +63,8 @@ bool CMainDialog::RunCommand(int id)
         {ID_FUNCTION_TRANSMETA, [this] { CTransmetaDialog(*this, this).doModal(); }},
         {ID_FUNCTION_SERIAL_NUMBER, [this] { CSerialNumberDialog(*this, this).doModal(); }},
         {ID_FUNCTION_HIDE_ORIGINAL, [this] { OnHideOriginal(); }},
+        {ID_FUNCTION_READ_REGISTERS, [this] { OnReadRegisters(); }},
+        {IDC_READ_REGISTERS, [this] { OnReadRegisters(); }},
         {ID_HELP_ABOUT, [this] { CAboutDialog(*this, this).doModal(); }},
         {ID_HELP_WEB, [this] { Open(QUrl(QString::fromStdString(MakerWebPage(m_language)))); }},
         {ID_LANGUAGE_JAPANESE, [this] { OnLanguage(Language::Japanese); }},

@@ -14,7 +14,7 @@ void CMainDialog::SelectProcessor(int index)
     // could not be reached, with the reason and remedy on this system beneath.
     const QString failure = m_session.Select(index);
     if (failure.isEmpty() || std::exchange(m_driverFailureShown, true)) return;
-    Notify(failure, QStringLiteral("Error"));
+    NotifyDriverFailure(failure);
 }
 
 void CMainDialog::Refresh()
@@ -37,6 +37,7 @@ void CMainDialog::Refresh()
     }
     FillProcessorList(m_view.processorCount);
     updateData(false);
+    UpdateRegisterAccess();
 }
 
 void CMainDialog::FillProcessorList(int count)

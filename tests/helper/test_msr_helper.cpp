@@ -20,9 +20,8 @@ struct WhitelistCase {
     std::set<uint32_t> readable;
 };
 
-const std::set<uint32_t> kAmdPState = {0xC0010063, 0xC0010064, 0xC0010065, 0xC0010066,
-                                       0xC0010067, 0xC0010068, 0xC0010069, 0xC001006A,
-                                       0xC001006B};
+const std::set<uint32_t> kAmdPState = {0xC0010063, 0xC0010064, 0xC0010065, 0xC0010066, 0xC0010067,
+                                       0xC0010068, 0xC0010069, 0xC001006A, 0xC001006B};
 
 // clang-format off
 const WhitelistCase kWhitelist[] = {
@@ -44,8 +43,8 @@ const WhitelistCase kWhitelist[] = {
 // Every register some processor may read, their neighbours, and registers no processor may.
 std::vector<uint32_t> Candidates()
 {
-    std::set<uint32_t> all = {0x0,        0x10,       0x1B,       0x3A,       0x8B,
-                              0x1A0,      0xC0000080, 0xC0010114, 0xC0011020, 0xFFFFFFFF};
+    std::set<uint32_t> all = {0x0,   0x10,       0x1B,       0x3A,       0x8B,
+                              0x1A0, 0xC0000080, 0xC0010114, 0xC0011020, 0xFFFFFFFF};
     for (const WhitelistCase& c : kWhitelist) {
         for (const uint32_t index : c.readable) {
             all.insert(index);
@@ -128,8 +127,7 @@ TEST(MsrHelperFidVid, EveryCodeOutsideTheTablesIsRefused)
                           K7Allowed(fid, vid, start & 0x10000, start & 0x20000))
                     << std::hex << value;
             }
-            EXPECT_EQ(RefuseFidVidValue(corvane::kFidVidK8, stopGrant | codes | 0x10000) ==
-                          nullptr,
+            EXPECT_EQ(RefuseFidVidValue(corvane::kFidVidK8, stopGrant | codes | 0x10000) == nullptr,
                       K8Allowed(fid, vid));
             EXPECT_NE(RefuseFidVidValue(corvane::kFidVidK8, stopGrant | codes), nullptr);
             EXPECT_NE(RefuseFidVidValue(corvane::kFidVidNone, stopGrant | codes | 0x10000),
@@ -140,7 +138,7 @@ TEST(MsrHelperFidVid, EveryCodeOutsideTheTablesIsRefused)
 
 TEST(MsrHelperFidVid, BitsOutsideTheControlFieldsAreRefused)
 {
-    const uint64_t k7 = 0x10000 | 12;            // x9.0
+    const uint64_t k7 = 0x10000 | 12;             // x9.0
     const uint64_t k8 = 0x10000 | (10 << 8) | 8;  // x8.0, 1.300 V
     ASSERT_EQ(RefuseFidVidValue(corvane::kFidVidK7, k7), nullptr);
     ASSERT_EQ(RefuseFidVidValue(corvane::kFidVidK8, k8), nullptr);

@@ -39,7 +39,8 @@ TEST_P(MsrModuleFound, FromTheModulesFolder)
     std::filesystem::create_directories(modules.Path(release));
     if (GetParam().file) {
         const std::string file = release + "/" + GetParam().file;
-        std::filesystem::create_directories(std::filesystem::path(modules.Path(file)).parent_path());
+        std::filesystem::create_directories(
+            std::filesystem::path(modules.Path(file)).parent_path());
         modules.Write(file, GetParam().text);
     }
     EXPECT_EQ(FindMsrModule(modules.path(), release), GetParam().expected);

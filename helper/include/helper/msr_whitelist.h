@@ -12,8 +12,8 @@
 struct HelperProcessor {
     enum class Vendor { Other, Intel, Amd, Centaur };
     Vendor vendor = Vendor::Other;
-    int family = 0;          // leaf 1 bits 11-8
-    int extendedFamily = 0;  // leaf 1 bits 27-20
+    int family = 0;              // leaf 1 bits 11-8
+    int extendedFamily = 0;      // leaf 1 bits 27-20
     bool fidVidControl = false;  // leaf 0x80000007 EDX bits 1 and 2
 };
 

@@ -102,8 +102,8 @@ std::optional<MsrHelperRequest> ParseMsrHelperRequest(std::string_view line, std
             *error = "register index wider than 32 bits";
             return std::nullopt;
         }
-        request.kind = words[0] == "read" ? MsrHelperRequest::Kind::Read
-                                          : MsrHelperRequest::Kind::WriteFidVid;
+        request.kind =
+            words[0] == "read" ? MsrHelperRequest::Kind::Read : MsrHelperRequest::Kind::WriteFidVid;
         request.cpu = static_cast<int>(cpu);
         request.operand = operand;
         return request;
