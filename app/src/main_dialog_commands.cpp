@@ -112,6 +112,8 @@ void CMainDialog::OnLanguage(Language language)
     if (!m_keepSettings)
         Settings(ui::NativeName(m_setup.settingsPath)).setEnglish(language == Language::English);
     if (m_hideOriginal) bar->check(ID_FUNCTION_HIDE_ORIGINAL, true);
+    // A rewritten item is enabled again: this one follows the register access.
+    bar->enable(ID_FUNCTION_READ_REGISTERS, m_session.engine() && m_session.msrHelperOffered());
     RedrawMenu();
 }
 

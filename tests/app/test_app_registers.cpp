@@ -85,7 +85,10 @@ TEST(DriverFailureBox, DoNotShowAgainMovesTheReasonIntoTheWindow)
         EXPECT_TRUE(window->text(id).isEmpty());
         EXPECT_EQ(window->control(id)->toolTip().toStdString(), reason);
     }
-    // A replayed dump's registers are never asked of the administrator.
+    // A replayed dump's registers are never asked of the administrator, in either language.
+    EXPECT_FALSE(window->menu()->isEnabled(ID_FUNCTION_READ_REGISTERS));
+    window->sendCommand(ID_LANGUAGE_ENGLISH);
+    window->sendCommand(ID_LANGUAGE_JAPANESE);
     EXPECT_FALSE(window->menu()->isEnabled(ID_FUNCTION_READ_REGISTERS));
     EXPECT_TRUE(window->control(IDC_READ_REGISTERS)->isHidden());
 }
@@ -188,6 +191,8 @@ TEST_F(ReadRegistersAsAdministrator, OnceFromTheButtonThenTheEngineReadsThroughT
         EXPECT_EQ(DriverFailures(), 1);
         EXPECT_TRUE(window.menu()->isEnabled(ID_FUNCTION_READ_REGISTERS));
         EXPECT_FALSE(window.control(IDC_READ_REGISTERS)->isHidden());
+        window.sendCommand(ID_LANGUAGE_ENGLISH);
+        EXPECT_TRUE(window.menu()->isEnabled(ID_FUNCTION_READ_REGISTERS));
         EXPECT_EQ(window.control(IDC_MULTIPLIER)->toolTip().toStdString(),
                   EmptyCauseText(EmptyCause::RegistersRootOnly));
         EXPECT_TRUE(Log().empty());
