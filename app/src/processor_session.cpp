@@ -1,5 +1,7 @@
 #include "processor_session.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "platform/cpu_dump.h"
 #include "platform/msr_helper_protocol.h"
 #include "platform/msr_hint.h"
+#include "platform/msr_module.h"
 #include "platform/real_port.h"
 #include "platform/replay_port.h"
 #include "ui/native_name.h"
@@ -101,8 +104,15 @@ int ProcessorSession::ProcessorCount()
 bool ProcessorSession::msrHelperOffered() const
 {
     const char* dumpPath = std::getenv(kCpuDumpEnv);
-    return m_registersUnreachable && !m_helperAsked && !m_setup.engine && !m_setup.dump &&
-           !(dumpPath && *dumpPath);
+    if (!m_registersUnreachable || m_helperAsked || m_setup.engine || m_setup.dump ||
+        (dumpPath && *dumpPath))
+        return false;
+    // The helper reads a device that is there, or one the kernel's module gives it.
+    const std::string device =
+        (m_setup.msrDeviceFolder.isEmpty() ? std::string(kMsrDeviceFolder)
+                                           : ui::NativeName(m_setup.msrDeviceFolder)) +
+        "/0/msr";
+    return access(device.c_str(), F_OK) == 0 || FindMsrModule() != MsrModule::Missing;
 }
 
 bool ProcessorSession::StartMsrHelper(QString* failure, const std::function<void()>& whileWaiting)

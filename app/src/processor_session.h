@@ -46,7 +46,8 @@ public:
     // The last Select could not reach the registers.
     bool registersUnreachable() const { return m_registersUnreachable; }
     // Whether kestrix-msr-helper may be offered: this machine's registers (not a dump's)
-    // cannot be reached, the engine is the library's, and it was not asked yet.
+    // cannot be reached, the engine is the library's, it was not asked yet, and it can
+    // help: the device is there, or the running kernel has the msr module.
     bool msrHelperOffered() const;
     // Once per session: starts the helper (pkexec asks for the administrator) and binds
     // the engine again, so that it reads the registers through the helper. False with

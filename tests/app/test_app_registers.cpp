@@ -20,6 +20,7 @@
 #include "platform/cpu_dump.h"
 #include "platform/msr_helper_process.h"
 #include "platform/msr_helper_protocol.h"
+#include "platform/msr_module.h"
 #include "support/program_rig.h"
 #include "ui/menu.h"
 #include "ui/message_box.h"
@@ -237,6 +238,22 @@ TEST_F(ReadRegistersAsAdministrator, ARefusedAuthenticationIsSaidAndNotAskedAgai
     EXPECT_EQ(window.text(IDC_CPU_NAME), name);  // the engine stays
     EXPECT_FALSE(window.menu()->isEnabled(ID_FUNCTION_READ_REGISTERS));
     EXPECT_EQ(qgetenv(kMsrHelperFdEnv), QByteArray());
+}
+
+TEST_F(ReadRegistersAsAdministrator, OfferedOnlyWhereTheHelperCanReadSomething)
+{
+    MessageHookGuard hook([](const ui::Message&) { return ui::kIdOk; });
+    MainDialogSetup setup = Setup({KESTRIX_FAKE_MSR_HELPER, devices_, log_});
+    setup.msrDeviceFolder = dir_.filePath("no-cpu");  // no device at all
+    CMainDialog window(std::move(setup));
+    window.initDialog();
+    ASSERT_FALSE(window.engineMissing());
+    // Without the device only a kernel with the msr module leaves the helper something.
+    const bool kernelHasModule = FindMsrModule() != MsrModule::Missing;
+    EXPECT_EQ(window.menu()->isEnabled(ID_FUNCTION_READ_REGISTERS), kernelHasModule);
+    EXPECT_EQ(window.control(IDC_READ_REGISTERS)->isHidden(), !kernelHasModule);
+    EXPECT_EQ(window.control(IDC_MULTIPLIER)->toolTip().toStdString(),
+              EmptyCauseText(EmptyCause::NeedsMsrDriver));
 }
 
 // The installed way: pkexec starting the helper, where polkit answers.

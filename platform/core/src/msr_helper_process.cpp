@@ -37,6 +37,20 @@ std::string PkexecFailure(int status)
     return "the helper ended";
 }
 
+// Waits for the child to end, asking it to after a second; never without end (a child
+// that has become root cannot be signalled). True with its status when it ended.
+bool Reap(pid_t child, int* status)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        const pid_t ended = waitpid(child, status, WNOHANG);
+        if (ended == child) return true;
+        if (ended < 0 && errno != EINTR) return false;
+        if (tries == 50) kill(child, SIGTERM);
+        usleep(20000);
+    }
+    return false;
+}
+
 }  // namespace
 
 MsrHelperProcess::~MsrHelperProcess()
@@ -100,14 +114,18 @@ bool MsrHelperProcess::Start(const std::vector<std::string>& command, std::strin
         return false;
     }
     std::string answer;
-    for (int waited = 0; waited < kGreetingWaitMs; waited += kWaitSliceMs) {
+    bool ended = false;  // the socket's end: the child is ending
+    for (int waited = 0; waited < kGreetingWaitMs && !ended; waited += kWaitSliceMs) {
         pollfd wait{fd_, POLLIN, 0};
         const int ready = poll(&wait, 1, kWaitSliceMs);
         if (ready < 0 && errno != EINTR) break;
         if (ready > 0) {
             char chunk[128];
             const ssize_t got = recv(fd_, chunk, sizeof chunk, 0);
-            if (got <= 0) break;
+            if (got <= 0) {
+                ended = true;
+                continue;
+            }
             answer.append(chunk, static_cast<size_t>(got));
             const size_t newline = answer.find('\n');
             if (newline != std::string::npos) {
@@ -124,17 +142,11 @@ bool MsrHelperProcess::Start(const std::vector<std::string>& command, std::strin
     // Ended (pkexec refused) or silent: say what pkexec said through its status.
     close(fd_);
     fd_ = -1;
+    if (!ended) kill(child_, SIGTERM);
     int status = 0;
-    pid_t ended = waitpid(child_, &status, WNOHANG);
-    if (ended == 0) {
-        kill(child_, SIGTERM);
-        while ((ended = waitpid(child_, &status, 0)) < 0 && errno == EINTR) {
-        }
-        *failure = "the helper did not answer";
-    } else {
-        *failure = PkexecFailure(status);
-    }
+    const bool reaped = Reap(child_, &status);
     child_ = -1;
+    *failure = ended && reaped ? PkexecFailure(status) : "the helper did not answer";
     return false;
 }
 
@@ -148,11 +160,7 @@ void MsrHelperProcess::Stop()
         // The helper ends at the end of its input, and pkexec with it; one that does not
         // is asked to end, and never waited for without end.
         int status = 0;
-        for (int tries = 0; tries < 100; ++tries) {
-            if (waitpid(child_, &status, WNOHANG) != 0) break;
-            if (tries == 50) kill(child_, SIGTERM);
-            usleep(20000);
-        }
+        Reap(child_, &status);
         child_ = -1;
     }
 }
