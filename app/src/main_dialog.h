@@ -108,6 +108,11 @@ private:
     void OnProcessorSelected();
     void EnableMenusForProcessor();
 
+    // Registers as administrator (main_dialog_registers.cpp).
+    void NotifyDriverFailure(const QString& failure);
+    void UpdateRegisterAccess();
+    void OnReadRegisters();
+
     // Commands (main_dialog_commands.cpp).
     bool RunCommand(int id);
     void RedrawMenu();

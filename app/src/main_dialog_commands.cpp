@@ -63,6 +63,8 @@ bool CMainDialog::RunCommand(int id)
         {ID_FUNCTION_TRANSMETA, [this] { CTransmetaDialog(*this, this).doModal(); }},
         {ID_FUNCTION_SERIAL_NUMBER, [this] { CSerialNumberDialog(*this, this).doModal(); }},
         {ID_FUNCTION_HIDE_ORIGINAL, [this] { OnHideOriginal(); }},
+        {ID_FUNCTION_READ_REGISTERS, [this] { OnReadRegisters(); }},
+        {IDC_READ_REGISTERS, [this] { OnReadRegisters(); }},
         {ID_HELP_ABOUT, [this] { CAboutDialog(*this, this).doModal(); }},
         {ID_HELP_WEB, [this] { Open(QUrl(QString::fromStdString(MakerWebPage(m_language)))); }},
         {ID_LANGUAGE_JAPANESE, [this] { OnLanguage(Language::Japanese); }},
@@ -110,6 +112,8 @@ void CMainDialog::OnLanguage(Language language)
     if (!m_keepSettings)
         Settings(ui::NativeName(m_setup.settingsPath)).setEnglish(language == Language::English);
     if (m_hideOriginal) bar->check(ID_FUNCTION_HIDE_ORIGINAL, true);
+    // A rewritten item is enabled again: this one follows the register access.
+    bar->enable(ID_FUNCTION_READ_REGISTERS, m_session.engine() && m_session.msrHelperOffered());
     RedrawMenu();
 }
 

@@ -25,7 +25,7 @@ void CMainDialog::SelectProcessor(int index)
     }
     m_unreadableSaid = -1;
     if (failure.isEmpty() || std::exchange(m_driverFailureShown, true)) return;
-    Notify(failure, QStringLiteral("Error"));
+    NotifyDriverFailure(failure);
 }
 
 void CMainDialog::Refresh()
@@ -51,6 +51,7 @@ void CMainDialog::Refresh()
     FillProcessorList(m_view.processorCount);
     updateData(false);
     ShowEmptyReasons(*this, m_view);
+    UpdateRegisterAccess();
 }
 
 void CMainDialog::FillProcessorList(int count)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/os_name.h"
 #include "model/report_text.h"
@@ -51,6 +52,9 @@ struct MainDialogSetup {
     // Where the registers' devices (<folder>/N/msr) are examined to say why they cannot be
     // reached; empty: /dev/cpu.
     QString msrDeviceFolder;
+    // The command that starts kestrix-msr-helper, the program's full path first. Empty:
+    // pkexec and the installed helper (or the one in the program's folder).
+    std::vector<std::string> msrHelperCommand;
 
     std::function<uint64_t()> totalMemory;      // bytes of physical memory
     std::function<OsTexts()> osName;            // the operating-system texts

@@ -1,15 +1,27 @@
 #include "processor_session.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "main_dialog_setup.h"
 #include "model/processor_select.h"
 #include "platform/cpu_dump.h"
+#include "platform/msr_helper_protocol.h"
 #include "platform/msr_hint.h"
+#include "platform/msr_module.h"
 #include "platform/real_port.h"
 #include "platform/replay_port.h"
 #include "ui/native_name.h"
+
+ProcessorSession::~ProcessorSession()
+{
+    // The engine goes first: it reads through the helper until then.
+    m_module.Unload();
+    if (m_helper) unsetenv(kMsrHelperFdEnv);
+}
 
 bool ProcessorSession::Load(QString* failure, QStringList* refusals)
 {
@@ -55,6 +67,7 @@ QString ProcessorSession::Select(int index)
     if (!m_readable) return {};
     int status = 1;
     m_engine->GetInteger(SI_DRIVER_STATUS, &status);
+    m_registersUnreachable = status == 0;
     if (status != 0) return {};
     const std::string folder = m_setup.msrDeviceFolder.isEmpty()
                                    ? std::string(kMsrDeviceFolder)
@@ -110,4 +123,49 @@ int ProcessorSession::ProcessorCount()
 {
     ProcessorPort& port = Port();
     return std::max(port.ProcessorCount(), port.PresentProcessors().Last() + 1);
+}
+
+bool ProcessorSession::msrHelperOffered() const
+{
+    const char* dumpPath = std::getenv(kCpuDumpEnv);
+    if (!m_registersUnreachable || m_helperAsked || m_setup.engine || m_setup.dump ||
+        (dumpPath && *dumpPath))
+        return false;
+    // The helper reads a device that is there, or one the kernel's module gives it.
+    const std::string device =
+        (m_setup.msrDeviceFolder.isEmpty() ? std::string(kMsrDeviceFolder)
+                                           : ui::NativeName(m_setup.msrDeviceFolder)) +
+        "/0/msr";
+    return access(device.c_str(), F_OK) == 0 || FindMsrModule() != MsrModule::Missing;
+}
+
+bool ProcessorSession::StartMsrHelper(QString* failure, const std::function<void()>& whileWaiting)
+{
+    if (!msrHelperOffered()) {
+        *failure = QStringLiteral("The registers were already asked for in this session.");
+        return false;
+    }
+    m_helperAsked = true;
+    std::string why;
+    std::vector<std::string> command = m_setup.msrHelperCommand;
+    if (command.empty()) {
+        command =
+            MsrHelperCommand(KESTRIX_MSR_HELPER_PATH,
+                             m_setup.programDirNative.empty() ? ui::NativeName(m_setup.programDir)
+                                                              : m_setup.programDirNative,
+                             &why);
+    }
+    auto helper = std::make_unique<MsrHelperProcess>();
+    if (command.empty() || !helper->Start(command, &why, whileWaiting)) {
+        *failure = QStringLiteral("The registers cannot be read as administrator: %1.")
+                       .arg(QString::fromStdString(why));
+        return false;
+    }
+    setenv(kMsrHelperFdEnv, std::to_string(helper->fd()).c_str(), 1);
+    m_helper = std::move(helper);
+    // A new engine object opens the registers again, through the helper now.
+    m_engine = nullptr;
+    m_module.Unload();
+    QStringList refusals;
+    return Load(failure, &refusals);
 }

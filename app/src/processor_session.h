@@ -5,11 +5,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "model/engine_binding.h"
 #include "model/processor_view.h"
 #include "platform/clock.h"
+#include "platform/msr_helper_process.h"
 #include "platform/processor_port.h"
 
 struct MainDialogSetup;
@@ -18,6 +20,7 @@ class ProcessorSession {
 public:
     // `setup` must outlive the session.
     explicit ProcessorSession(const MainDialogSetup& setup) : m_setup(setup) {}
+    ~ProcessorSession();
     ProcessorSession(const ProcessorSession&) = delete;
     ProcessorSession& operator=(const ProcessorSession&) = delete;
 
@@ -50,6 +53,17 @@ public:
     ValueSource Source(int index);
     Clock& clock() { return m_clock; }
 
+    // The last Select could not reach the registers.
+    bool registersUnreachable() const { return m_registersUnreachable; }
+    // Whether kestrix-msr-helper may be offered: this machine's registers (not a dump's)
+    // cannot be reached, the engine is the library's, it was not asked yet, and it can
+    // help: the device is there, or the running kernel has the msr module.
+    bool msrHelperOffered() const;
+    // Once per session: starts the helper (pkexec asks for the administrator) and binds
+    // the engine again, so that it reads the registers through the helper. False with
+    // `failure` saying why. `whileWaiting` runs while the authentication is pending.
+    bool StartMsrHelper(QString* failure, const std::function<void()>& whileWaiting);
+
 private:
     const MainDialogSetup& m_setup;
     EngineBinding m_module;
@@ -59,4 +73,7 @@ private:
     QString m_unreadableReason;
     RealClock m_clock;
     std::unique_ptr<ProcessorPort> m_ownPort;
+    bool m_registersUnreachable = false;
+    bool m_helperAsked = false;
+    std::unique_ptr<MsrHelperProcess> m_helper;
 };

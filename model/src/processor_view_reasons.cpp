@@ -57,16 +57,17 @@ EmptyCause ClockCause(const ValueSource& source)
 EmptyCause RegisterCause(const Facts& f, const ValueSource& source)
 {
     if (!f.msr) return EmptyCause::NotReported;
-    if (source.dump) {
-        const bool recorded = source.replayed && (!source.replayed->msrs.empty() ||
-                                                  source.replayed->fidVidController != 0);
-        return recorded ? EmptyCause::None : EmptyCause::NotInDump;
-    }
+    // A register device that could not be opened is the reason whatever is described.
     if (!f.driverLoaded) {
         const EmptyCause access = RegisterAccessCause(
             source.msrDeviceFolder.empty() ? kMsrDeviceFolder : source.msrDeviceFolder,
             source.processor);
         if (access != EmptyCause::None) return access;
+    }
+    if (source.dump) {
+        const bool recorded = source.replayed && (!source.replayed->msrs.empty() ||
+                                                  source.replayed->fidVidController != 0);
+        return recorded ? EmptyCause::None : EmptyCause::NotInDump;
     }
     if (!f.registersRead) return f.hypervisor ? EmptyCause::Hypervisor : EmptyCause::NotReported;
     return EmptyCause::None;

@@ -160,3 +160,13 @@ bool Settings::setTopMost(bool topMost)
 {
     return setNumber(SettingKey::TopMost, topMost ? 1 : 0);
 }
+
+bool Settings::hideDriverFailure() const
+{
+    return number(SettingKey::HideDriverFailure) >= 1;
+}
+
+bool Settings::setHideDriverFailure(bool hide)
+{
+    return setNumber(SettingKey::HideDriverFailure, hide ? 1 : 0);
+}

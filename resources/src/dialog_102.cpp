@@ -70,6 +70,7 @@ constexpr std::array kControls{
     ControlTemplate{S,                         Label,    "(Extended)",      225,  92,  43,   8, kLeft},
     ControlTemplate{S,                         GroupBox, "",                  6, 100, 156,  87, 0},
     ControlTemplate{S,                         GroupBox, "",                166, 100, 102,  87, 0},
+    ControlTemplate{IDC_READ_REGISTERS,        Button,   "Read as admin...",  8, 107,  60,  11, kHidden},
     ControlTemplate{S,                         Label,    "Current",          70, 109,  33,   8, kCenter},
     ControlTemplate{S,                         Label,    "Original",        105, 109,  33,   8, kCenter},
     ControlTemplate{IDC_MEMORY_LABEL,          Label,    "Memory",          169, 109,  43,   8, kRight},

@@ -37,6 +37,7 @@ constexpr std::array kItems{
     MenuItemRow{2, ID_FUNCTION_AMD_MULTIPLIER,        "AMD K7/K8 Multiplier (&K)\tCtrl + K",            kMenuGrayed},
     MenuItemRow{2, ID_FUNCTION_TRANSMETA,             "Transmeta Information (&T)",                     kMenuGrayed},
     MenuItemRow{2, ID_FUNCTION_SERIAL_NUMBER,         "Intel Processor Serial Number (&P)",             kMenuGrayed},
+    MenuItemRow{2, ID_FUNCTION_READ_REGISTERS,        "Read registers as administrator... (&A)",        kMenuGrayed},
     MenuItemRow{2, 0,                                 nullptr,                                          kMenuSeparator},
     MenuItemRow{2, ID_FUNCTION_HIDE_ORIGINAL,         "Hide Original Clock && Multiplier (&H)",         0},
     MenuItemRow{3, ID_HELP_ABOUT,                     "about (&a)",                                     0},
@@ -70,6 +71,7 @@ constexpr std::array kTexts{
     MenuTextRow{-1, ID_EDIT_QUICK_SAVE_IMAGE,          "クイック画像保存 (&Q)\tCtrl + Q",                   "Quick Save Image (&Q)\tCtrl + Q"},
     MenuTextRow{-1, ID_HELP_LICENSE,                   "ライセンス",                                        "License"},
     MenuTextRow{-1, ID_HELP_ABOUT,                     "Kestrix について...",                               "About Kestrix..."},
+    MenuTextRow{-1, ID_FUNCTION_READ_REGISTERS,        "管理者としてレジスタを読む... (&A)",                "Read registers as administrator... (&A)"},
 };
 // clang-format on
 

@@ -51,6 +51,7 @@ const KeyCase kKeys[] = {
     {SettingKey::IntervalTime,    "IntervalTime",    "1000"},
     {SettingKey::MethodType,      "MethodType",      "0"},
     {SettingKey::TopMost,         "TopMost",         "1"},
+    {SettingKey::HideDriverFailure, "HideDriverFailure", "0"},
 };
 // clang-format on
 
@@ -138,6 +139,9 @@ TEST_F(SettingsTest, ReadingRules)
         {"TopMost=5",          [](const Settings& s) { EXPECT_TRUE(s.topMost()); }},
         {"TopMost=-1",         [](const Settings& s) { EXPECT_FALSE(s.topMost()); }},
         {"TopMost=",           [](const Settings& s) { EXPECT_FALSE(s.topMost()); }},
+        {"HideDriverFailure=1", [](const Settings& s) { EXPECT_TRUE(s.hideDriverFailure()); }},
+        {"HideDriverFailure=0", [](const Settings& s) { EXPECT_FALSE(s.hideDriverFailure()); }},
+        {"HideDriverFailure=",  [](const Settings& s) { EXPECT_FALSE(s.hideDriverFailure()); }},
     };
     // clang-format on
     for (const RuleCase& c : cases) {

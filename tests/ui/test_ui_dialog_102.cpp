@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@
 
 namespace {
 
-enum Kind { Label, Value, Combo, Group, Rule };
+enum Kind { Label, Value, Combo, Group, Rule, Button };
 enum Align { Left, Centre, Right, None };
 enum State : unsigned { Normal = 0, Hidden = 1, Disabled = 2 };
 
@@ -81,6 +82,7 @@ const Expected kExpected[] = {
     {-1,                        Label, "(Extended)",      225,  92,  43,  8, Left,   Normal},
     {-1,                        Group, "",                  6, 100, 156, 87, None,   Normal},
     {-1,                        Group, "",                166, 100, 102, 87, None,   Normal},
+    {IDC_READ_REGISTERS,        Button, "Read as admin...",  8, 107,  60, 11, None,   Hidden},
     {-1,                        Label, "Current",          70, 109,  33,  8, Centre, Normal},
     {-1,                        Label, "Original",        105, 109,  33,  8, Centre, Normal},
     {IDC_MEMORY_LABEL,          Label, "Memory",          169, 109,  43,  8, Right,  Normal},
@@ -255,6 +257,13 @@ TEST_F(MainTemplate, EveryControlHasItsKindTextAlignmentStateAndPlace)
             case Rule:
                 EXPECT_EQ(widget->geometry(), rect);
                 break;
+            case Button: {
+                auto* button = qobject_cast<QPushButton*>(widget);
+                ASSERT_NE(button, nullptr);
+                EXPECT_EQ(button->text(), e.text);
+                EXPECT_EQ(button->geometry(), rect);
+                break;
+            }
         }
     }
 }

@@ -26,6 +26,7 @@ enum class SettingKey {
     IntervalTime,
     MethodType,
     TopMost,
+    HideDriverFailure,
 };
 
 struct SettingRow {
@@ -36,7 +37,7 @@ struct SettingRow {
 };
 
 // clang-format off
-inline constexpr std::array<SettingRow, 10> kSettingRows = {{
+inline constexpr std::array<SettingRow, 11> kSettingRows = {{
     // key                        name               default    empty reads default
     {SettingKey::Language,        "Language",        "jp",      false},
     {SettingKey::Gray,            "Gray",            "0",       false},
@@ -48,6 +49,7 @@ inline constexpr std::array<SettingRow, 10> kSettingRows = {{
     {SettingKey::IntervalTime,    "IntervalTime",    "1000",    false},
     {SettingKey::MethodType,      "MethodType",      "0",       false},
     {SettingKey::TopMost,         "TopMost",         "1",       false},
+    {SettingKey::HideDriverFailure, "HideDriverFailure", "0",   false},
 }};
 // clang-format on
 
@@ -107,6 +109,11 @@ public:
     // "TopMost": on top when 1 or more.
     bool topMost() const;
     bool setTopMost(bool topMost);
+
+    // "HideDriverFailure": 1 once "Do not show this again" was ticked under
+    // "LoadDriver failure!"; the window then says why the registers are empty instead.
+    bool hideDriverFailure() const;
+    bool setHideDriverFailure(bool hide);
 
 private:
     std::string path_;

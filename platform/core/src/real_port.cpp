@@ -1,13 +1,11 @@
 #include "platform/real_port.h"
 
+#include "platform/msr_module.h"
+
 #include <cpuid.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-#include <sys/utsname.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <x86intrin.h>
 
@@ -177,95 +175,15 @@ int RealProcessorPort::ProcessorLevel()
 
 namespace {
 
-constexpr const char* kModprobePaths[] = {"/sbin/modprobe", "/usr/sbin/modprobe"};
+// The one register the helper writes: the AMD K7/K8 frequency/voltage control.
+constexpr uint32_t kFidVidControlRegister = 0xC0010041;
 
 void MsrDevicePath(int cpu, char (&path)[32])
 {
     std::snprintf(path, sizeof path, "/dev/cpu/%d/msr", cpu);
 }
 
-// Runs modprobe for the msr module ("modprobe msr", or "modprobe -r msr") directly,
-// never through a shell, with fixed arguments and environment and its output
-// discarded. True when it exited with status 0.
-bool RunModprobe(bool remove)
-{
-    const char* program = nullptr;
-    for (const char* candidate : kModprobePaths) {
-        if (access(candidate, X_OK) == 0) {
-            program = candidate;
-            break;
-        }
-    }
-    if (!program) return false;
-
-    // Everything the child needs is prepared before fork: it only calls
-    // async-signal-safe functions.
-    char name[] = "modprobe";
-    char removeFlag[] = "-r";
-    char module[] = "msr";
-    char* loadArgs[] = {name, module, nullptr};
-    char* removeArgs[] = {name, removeFlag, module, nullptr};
-    char pathVar[] = "PATH=/usr/sbin:/usr/bin:/sbin:/bin";
-    char* environment[] = {pathVar, nullptr};
-
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            dup2(null, STDIN_FILENO);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-        }
-        execve(program, remove ? removeArgs : loadArgs, environment);
-        _exit(127);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The running kernel's module folder.
-std::string KernelModuleFolder()
-{
-    utsname names{};
-    if (uname(&names) != 0) return {};
-    return std::string("/lib/modules/") + names.release;
-}
-
 }  // namespace
-
-bool KernelModuleListed(const std::string& moduleFolder, std::string_view name)
-{
-    struct stat folder {};
-    if (moduleFolder.empty() || stat(moduleFolder.c_str(), &folder) != 0 ||
-        !S_ISDIR(folder.st_mode))
-        return false;
-    std::ifstream list(moduleFolder + "/modules.dep");
-    if (!list) return true;
-    // Lines "kernel/arch/x86/kernel/msr.ko.zst: <dependencies>".
-    std::string line;
-    while (std::getline(list, line)) {
-        const std::string_view path = std::string_view(line).substr(0, line.find(':'));
-        const std::size_t slash = path.rfind('/');
-        std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
-        const std::size_t ko = file.find(".ko");
-        if (ko == std::string_view::npos) continue;
-        file = file.substr(0, ko);
-        // modprobe takes "-" and "_" in module names as the same.
-        if (file.size() != name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < file.size() && same; ++i) {
-            const char a = file[i] == '-' ? '_' : file[i];
-            const char b = name[i] == '-' ? '_' : name[i];
-            same = a == b;
-        }
-        if (same) return true;
-    }
-    return false;
-}
 
 bool RealProcessorPort::OpenMsrDevice()
 {
@@ -273,16 +191,33 @@ bool RealProcessorPort::OpenMsrDevice()
     if (cpu < 0) return false;
     if (DeviceFor(cpu) < 0) {
         const bool missing = errno == ENOENT || errno == ENODEV || errno == ENXIO;
-        // One load per process, only as root, and never of a module that is
-        // already there (it is not ours to unload later).
-        if (!missing || geteuid() != 0 || moduleLoadTried_) return false;
-        moduleLoadTried_ = true;
-        if (access("/sys/module/msr", F_OK) == 0) return false;
-        // A kernel without the module: modprobe could only fail, and slowly.
-        if (!KernelModuleListed(KernelModuleFolder(), "msr")) return false;
-        if (!RunModprobe(false)) return false;
-        loadedModule_ = true;
-        if (DeviceFor(cpu) < 0) return false;
+        if (!(missing && LoadModule() && DeviceFor(cpu) >= 0)) return OpenHelper();
+    }
+    deviceAvailable_ = true;
+    return true;
+}
+
+// One load per process, only as root, never of a module that is already there (it is
+// not ours to unload later), and only when the running kernel has the module at all.
+bool RealProcessorPort::LoadModule()
+{
+    if (geteuid() != 0 || moduleLoadTried_) return false;
+    moduleLoadTried_ = true;
+    if (access("/sys/module/msr", F_OK) == 0) return false;
+    if (FindMsrModule() != MsrModule::Loadable) return false;
+    if (!RunMsrModprobe(false)) return false;
+    loadedModule_ = true;
+    return true;
+}
+
+// A user who cannot open the device reads through the helper the program started,
+// when it has (kMsrHelperFdEnv) and the helper answers.
+bool RealProcessorPort::OpenHelper()
+{
+    helper_ = MsrHelperChannel::FromEnvironment();
+    if (!helper_ || !helper_->Hello()) {
+        helper_.reset();
+        return false;
     }
     deviceAvailable_ = true;
     return true;
@@ -292,9 +227,10 @@ void RealProcessorPort::CloseMsrDevice()
 {
     for (const auto& [cpu, fd] : fds_) close(fd);
     fds_.clear();
+    helper_.reset();
     deviceAvailable_ = false;
     // A module still in use elsewhere stays loaded; a later close tries again.
-    if (loadedModule_ && RunModprobe(true)) {
+    if (loadedModule_ && RunMsrModprobe(true)) {
         loadedModule_ = false;
         moduleLoadTried_ = false;
     }
@@ -304,6 +240,7 @@ bool RealProcessorPort::ReadMsr(uint32_t index, uint64_t* value)
 {
     *value = 0;
     if (!deviceAvailable_) return false;
+    if (helper_) return helper_->Read(sched_getcpu(), index, value);
     const int fd = DeviceFor(sched_getcpu());
     uint64_t read = 0;
     if (fd < 0 || pread64(fd, &read, sizeof read, static_cast<off64_t>(index)) !=
@@ -316,6 +253,8 @@ bool RealProcessorPort::ReadMsr(uint32_t index, uint64_t* value)
 bool RealProcessorPort::WriteMsr(uint32_t index, uint64_t value)
 {
     if (!deviceAvailable_) return false;
+    if (helper_)
+        return index == kFidVidControlRegister && helper_->WriteFidVid(sched_getcpu(), value);
     const int fd = DeviceFor(sched_getcpu());
     return fd >= 0 && pwrite64(fd, &value, sizeof value, static_cast<off64_t>(index)) ==
                           static_cast<ssize_t>(sizeof value);

@@ -3,6 +3,7 @@
 #include "ui/dialog_template.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -73,6 +74,12 @@ int showBox(QWidget* owner, const Message& message)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     box.setText(text);
     box.setIcon(boxIcon(message.icon));
+    QCheckBox* check = nullptr;
+    if (!message.checkText.isEmpty() && message.checked) {
+        check = new QCheckBox(message.checkText, &box);
+        check->setChecked(*message.checked);
+        box.setCheckBox(check);
+    }
     switch (message.buttons) {
         case MessageButtons::Ok:
             box.setStandardButtons(QMessageBox::Ok);
@@ -86,7 +93,9 @@ int showBox(QWidget* owner, const Message& message)
             box.setDefaultButton(QMessageBox::Yes);
             break;
     }
-    switch (box.exec()) {
+    const int answer = box.exec();
+    if (check) *message.checked = check->isChecked();
+    switch (answer) {
         case QMessageBox::Yes:
             return kIdYes;
         case QMessageBox::No:
@@ -119,24 +128,43 @@ bool messagesAreHeadless()
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-int messageBox(QWidget* owner, const QString& text, const QString& caption, MessageButtons buttons,
-               MessageIcon icon)
+namespace {
+
+int deliver(QWidget* owner, const Message& message)
 {
-    Message message{text, caption, buttons, icon};
+    const QString& text = message.text;
+    const QString& caption = message.caption;
+    Message recorded = message;
+    recorded.checked = nullptr;
     if (g_messages.hook) {
-        g_messages.shown.push_back(message);
+        g_messages.shown.push_back(recorded);
         return g_messages.hook(message);
     }
     if (messagesAreHeadless()) {
-        g_messages.shown.push_back(message);
+        g_messages.shown.push_back(recorded);
         // Nobody can see a window here: the text goes to the terminal instead, its
         // lines ending as the terminal's do.
         QString lines = text;
         lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(lines));
-        return firstAnswer(buttons);
+        return firstAnswer(message.buttons);
     }
     return showBox(owner, message);
+}
+
+}  // namespace
+
+int messageBox(QWidget* owner, const QString& text, const QString& caption, MessageButtons buttons,
+               MessageIcon icon)
+{
+    return deliver(owner, Message{text, caption, buttons, icon});
+}
+
+int messageBoxWithCheck(QWidget* owner, const QString& text, const QString& caption,
+                        const QString& checkText, bool* checked, MessageButtons buttons,
+                        MessageIcon icon)
+{
+    return deliver(owner, Message{text, caption, buttons, icon, checkText, checked});
 }
 
 MessageHook setMessageHook(MessageHook hook)

@@ -53,6 +53,7 @@ inline constexpr int ID_FUNCTION_AMD_MULTIPLIER      = 32788;  // [Ctrl+K]
 inline constexpr int ID_FUNCTION_TRANSMETA           = 32796;
 inline constexpr int ID_FUNCTION_SERIAL_NUMBER       = 32801;
 inline constexpr int ID_FUNCTION_HIDE_ORIGINAL       = 32791;  // [Ctrl+H]
+inline constexpr int ID_FUNCTION_READ_REGISTERS      = 32820;  // through kestrix-msr-helper
 // Help
 inline constexpr int ID_HELP_ABOUT                   = 32803;
 inline constexpr int ID_HELP_README                  = 32787;
@@ -118,6 +119,7 @@ inline constexpr int IDC_FEATURE_HTT           = 1470;
 inline constexpr int IDC_FEATURE_IA64          = 1472;
 inline constexpr int IDC_FEATURE_AMD64         = 1471;
 inline constexpr int IDC_OS                    = 1070;  // the operating-system line
+inline constexpr int IDC_READ_REGISTERS        = 1480;  // clock group: registers as administrator
 
 // ---- Dialog 141, Customize ----------------------------------------------------------
 

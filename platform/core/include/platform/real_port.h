@@ -1,19 +1,14 @@
 // The processor port of this machine: CPUID and RDTSC executed directly,
-// affinity through pthread_setaffinity_np, registers through /dev/cpu/N/msr, the
-// online and present processors from sysfs.
+// affinity through pthread_setaffinity_np, registers through /dev/cpu/N/msr, or through
+// kestrix-msr-helper when the program started it and the device cannot be opened.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
-#include <string_view>
 
+#include "platform/msr_helper_protocol.h"
 #include "platform/processor_port.h"
-
-// Whether modprobe could load the module `name` for the running kernel, whose modules
-// lie in `moduleFolder` (/lib/modules/<release>): false when the folder is missing (a
-// container, a kernel without modules) or its modules.dep lists no such module; true
-// when it does, or when the list cannot be read (modprobe is then left to tell).
-bool KernelModuleListed(const std::string& moduleFolder, std::string_view name);
 
 class RealProcessorPort final : public ProcessorPort {
 public:
@@ -38,10 +33,13 @@ public:
 
 private:
     int DeviceFor(int cpu);
+    bool LoadModule();
+    bool OpenHelper();
 
     std::string sysCpuFolder_;
     bool deviceAvailable_ = false;
     std::map<int, int> fds_;  // processor -> open msr device
+    std::unique_ptr<MsrHelperChannel> helper_;
     // Process-wide: the msr module is loaded at most once per process, and unloaded
     // only when this process loaded it. The engine is driven from one thread.
     inline static bool moduleLoadTried_ = false;

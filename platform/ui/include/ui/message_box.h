@@ -26,12 +26,24 @@ struct Message {
     QString caption;
     MessageButtons buttons;
     MessageIcon icon;
+    // A check box beneath the text (empty: none), and where its state goes when the box
+    // closes; a hook may tick it. Null in the recorded messages.
+    QString checkText = {};
+    bool* checked = nullptr;
 };
 
 // Returns kIdOk, kIdCancel, kIdYes or kIdNo. A box that is not shown answers
 // with its first button (OK or Yes). "\r\n" in the text shows as a line break.
 int messageBox(QWidget* owner, const QString& text, const QString& caption,
                MessageButtons buttons = MessageButtons::Ok, MessageIcon icon = MessageIcon::None);
+
+// The same box with a check box labelled `checkText` beneath the text ("Do not show
+// this again"). *checked is the box's state when it closes; a box that is not shown
+// leaves it as it was (unless a hook sets it).
+int messageBoxWithCheck(QWidget* owner, const QString& text, const QString& caption,
+                        const QString& checkText, bool* checked,
+                        MessageButtons buttons = MessageButtons::Ok,
+                        MessageIcon icon = MessageIcon::None);
 
 // A hook answers instead of the user; an empty hook restores normal boxes.
 // Returns the hook it replaces.
