@@ -7,6 +7,7 @@
 
 #include "bios_dialog.h"
 #include "cpuid_dialog.h"
+#include "details_dialog.h"
 #include "display/about_dialog.h"
 #include "display/capture.h"
 #include "display/customize_dialog.h"
@@ -42,6 +43,7 @@ bool CMainDialog::RunCommand(int id)
         {ID_EDIT_QUICK_SAVE_IMAGE, [this] { QuickSaveImage(); }},
         {ID_FUNCTION_FEATURE_FLAGS, [&] { CFeatureFlagsDialog(*this, cpuid(), this).doModal(); }},
         {ID_FUNCTION_CPUID, [&] { CCpuidDialog(*this, cpuid(), this).doModal(); }},
+        {ID_FUNCTION_DETAILS, [this] { OpenDetails(); }},
         {ID_FUNCTION_BIOS,
          [this] {
              m_bios.ReadBios();  // once per run; later calls do nothing
@@ -72,6 +74,16 @@ bool CMainDialog::RunCommand(int id)
     if (it == commands.end()) return false;
     it->second();
     return true;
+}
+
+void CMainDialog::OpenDetails()
+{
+    DetailsInput input;
+    input.port = &m_session.Port();
+    input.dumpPath = m_session.DumpPath();
+    const Details details = ReadDetails(input);
+    CDetailsDialog dialog(details, this);
+    dialog.exec();
 }
 
 bool CMainDialog::onCommand(int id, int code)

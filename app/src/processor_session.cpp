@@ -83,6 +83,14 @@ ProcessorPort& ProcessorSession::Port()
     return *m_ownPort;
 }
 
+std::string ProcessorSession::DumpPath() const
+{
+    if (m_setup.port) return {};
+    if (m_setup.dump) return m_setup.dump->path;
+    const char* dumpPath = std::getenv(kCpuDumpEnv);
+    return dumpPath ? dumpPath : "";
+}
+
 int ProcessorSession::ProcessorCount()
 {
     return Port().ProcessorCount();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
 
 #include "model/engine_binding.h"
 #include "platform/clock.h"
@@ -37,6 +38,8 @@ public:
     // The processor the report's CPUID dump and the dialogs read: the replayed dump
     // (the one of the setup, or KESTRIX_CPU_DUMP), otherwise this machine.
     ProcessorPort& Port();
+    // The file of the dump Port() replays; empty when it is this machine.
+    std::string DumpPath() const;
     int ProcessorCount();
     Clock& clock() { return m_clock; }
 
