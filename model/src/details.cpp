@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -277,14 +278,12 @@ void FillLive(const DetailsInput& input, const std::vector<ProcessorLeaves>& lea
         const auto it = clocks.find(pd.cpu);
         if (!pd.read) {
             pd.effectiveMhz.reason = pd.unreadReason;
-        } else if (input.clockWindowMs <= 0) {
-            pd.effectiveMhz.reason = "not measured";
         } else if (it == clocks.end()) {
             pd.effectiveMhz.reason = "not measured";
         } else if (it->second.mhz < 0) {
             pd.effectiveMhz.reason = it->second.reason.empty() ? "not measured" : it->second.reason;
         } else {
-            pd.effectiveMhz.value = static_cast<long long>(it->second.mhz + 0.5);
+            pd.effectiveMhz.value = std::llround(it->second.mhz);
             pd.effectiveMethod = it->second.method;
         }
     }

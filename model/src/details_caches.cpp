@@ -63,7 +63,7 @@ std::vector<RawCache> Deterministic(const ProcessorLeaves& p, uint32_t leaf)
         c.detail.ways = fully ? 0 : static_cast<int>(ways);
         c.detail.lineSize = static_cast<int>(line);
         const uint32_t sharing = Bits(r.eax, 25, 14) + 1;
-        c.shareShift = sharing <= 1 ? 0 : std::bit_width(sharing - 1);
+        c.shareShift = sharing <= 1 ? 0 : static_cast<int>(std::bit_width(sharing - 1));
         caches.push_back(c);
     }
     return caches;

@@ -162,6 +162,7 @@ std::string ProcessorTable(const Details& d)
         rows.push_back(std::move(row));
     }
     std::vector<size_t> widths;
+    widths.reserve(columns.size());
     for (const Column& c : columns) widths.push_back(std::string(c.heading).size());
     for (const auto& row : rows)
         for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
@@ -175,6 +176,7 @@ std::string ProcessorTable(const Details& d)
         text += line + "\n";
     };
     std::vector<std::string> headings;
+    headings.reserve(columns.size());
     for (const Column& c : columns) headings.emplace_back(c.heading);
     emit(headings);
     for (const auto& row : rows) emit(row);

@@ -23,7 +23,7 @@ constexpr bool Bit(uint32_t value, int n)
 // Bits needed to number `count` things.
 int WidthFor(uint32_t count)
 {
-    return count <= 1 ? 0 : std::bit_width(count - 1);
+    return count <= 1 ? 0 : static_cast<int>(std::bit_width(count - 1));
 }
 
 bool IsAmd(const ProcessorLeaves& p)
