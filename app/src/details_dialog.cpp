@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "model/details_text.h"
@@ -41,7 +42,10 @@ CDetailsDialog::CDetailsDialog(const Details& details, QWidget* parent) : QDialo
 
     // Wide enough for the processor table, within the screen.
     const QFontMetrics metrics(m_view->font());
-    resize(metrics.horizontalAdvance(QLatin1Char('M')) * 104, metrics.lineSpacing() * 40);
+    QSize size(metrics.horizontalAdvance(QLatin1Char('M')) * 104, metrics.lineSpacing() * 40);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
 
 QString CDetailsDialog::text() const

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <string>
 
@@ -55,6 +56,17 @@ TEST(DetailsDialog, OpensFromTheMenuWithTheReplayedProcessorsDetails)
     // What only a running machine has says why it is empty.
     EXPECT_TRUE(shown.contains(QString::fromUtf8(EmptyCauseText(EmptyCause::LiveMachineOnly))));
     EXPECT_TRUE(shown.contains(QStringLiteral("Processors")));
+}
+
+TEST(DetailsDialog, FitsOnTheScreen)
+{
+    Details details;
+    details.source = "fits.txt";
+    CDetailsDialog dialog(details);
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(dialog.width(), screen.width());
+    EXPECT_LE(dialog.height(), screen.height());
+    EXPECT_TRUE(dialog.text().startsWith("Details\nSource              : fits.txt\n"));
 }
 
 TEST(DetailsDialog, MenuEntryInBothLanguages)
