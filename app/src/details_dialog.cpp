@@ -42,7 +42,7 @@ CDetailsDialog::CDetailsDialog(const Details& details, QWidget* parent) : QDialo
 
     // Wide enough for the processor table, within the screen.
     const QFontMetrics metrics(m_view->font());
-    QSize size(metrics.horizontalAdvance(QLatin1Char('M')) * 104, metrics.lineSpacing() * 40);
+    QSize size(metrics.horizontalAdvance(QLatin1Char('M')) * 112, metrics.lineSpacing() * 40);
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
