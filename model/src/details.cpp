@@ -215,7 +215,8 @@ std::string Plural(int n, const char* one, const char* many)
 
 void FillLive(const DetailsInput& input, const std::vector<ProcessorLeaves>& leaves, Details* d)
 {
-    const LiveFacts facts = ReadLiveFacts(input.sysRoot);
+    const LiveFacts facts =
+        input.liveFacts ? input.liveFacts(input.sysRoot) : ReadLiveFacts(input.sysRoot);
     const std::string factsReason =
         facts.available ? std::string() : (facts.reason.empty() ? "not read" : facts.reason);
     std::map<int, const LiveProcessor*> byCpu;

@@ -286,6 +286,68 @@ TEST(SyntheticDetails, Leaf16FrequenciesAndInvariantTsc)
         << text;
 }
 
+// The running machine's facts beside its leaves (here a replayed processor read as if it
+// were this machine): per processor microcode, state and frequency, the vulnerabilities,
+// and the kernel's topology compared with the leaves'.
+TEST(LiveDetails, KernelFactsJoinTheLeaves)
+{
+    const std::string text = IntelDump(2, 4, [](DumpText& t, int cpu) {
+        t.Leaf(1, 0xF41, (static_cast<uint32_t>(cpu) << 24) | (2u << 16), 0, 1u << 28);
+        t.Leaf(4, 0x00004121, 0x01C0003F, 0x3F, 0, 0);
+        t.Leaf(4, 0, 0, 0, 0, 1);
+    });
+    CpuDump dump;
+    DumpError error;
+    ASSERT_TRUE(ParseCpuDump(text, "live.txt", &dump, &error)) << error.Text();
+    RealClock clock;
+    ReplayProcessorPort port(dump, clock);
+
+    const auto run = [&](LiveFacts facts) {
+        DetailsInput input;
+        input.port = &port;
+        input.clockWindowMs = 0;
+        input.liveFacts = [facts](const std::string&) { return facts; };
+        return ReadDetails(input);
+    };
+    LiveFacts facts;
+    facts.available = true;
+    facts.processors = {{0, true, 0, 0, 0, "0x2c", 3400000, 800000, 5000000},
+                        {1, false, 0, 0, 0, "", -1, -1, -1}};
+    facts.vulnerabilities = {{"meltdown", "Not affected"}, {"spectre_v2", "Mitigation: IBRS"}};
+    facts.packages = 1;
+    facts.dies = 1;
+    facts.cores = 1;
+    facts.threads = 2;
+
+    const Details d = run(facts);
+    EXPECT_TRUE(d.live);
+    EXPECT_EQ(d.source, "this machine");
+    EXPECT_EQ(d.processors[0].microcode.value, "0x2c");
+    EXPECT_EQ(d.processors[0].currentMhz.value, 3400);
+    EXPECT_EQ(d.processors[0].online.value, "online");
+    EXPECT_EQ(d.processors[1].online.value, "offline");
+    EXPECT_EQ(d.processors[1].microcode.reason, EmptyCauseText(EmptyCause::NotReported));
+    EXPECT_EQ(d.processors[0].effectiveMhz.reason, "not measured");
+    ASSERT_EQ(d.vulnerabilities.size(), 2u);
+    EXPECT_TRUE(d.sysfsAgrees);
+    const std::string shown = DetailsText(d);
+    EXPECT_NE(shown.find("  spectre_v2        : Mitigation: IBRS\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("1 package, 1 die, 1 core, 2 threads (agrees)"), std::string::npos)
+        << shown;
+
+    // The kernel counting otherwise is shown as differing.
+    facts.cores = 2;
+    EXPECT_FALSE(run(facts).sysfsAgrees);
+
+    // Nothing read: every live value carries the reason the reader gave.
+    LiveFacts none;
+    none.reason = "no /sys";
+    const Details n = run(none);
+    EXPECT_EQ(n.vulnerabilitiesReason, "no /sys");
+    EXPECT_EQ(n.sysfsTopology.reason, "no /sys");
+    EXPECT_EQ(n.processors[0].microcode.reason, "no /sys");
+}
+
 TEST(SyntheticDetails, ProcessorWithoutCpuidSaysSo)
 {
     const Details d = DetailsOfText("CPU 0:\n");

@@ -160,6 +160,8 @@ struct DetailsInput {
     std::string dumpPath;
     // The live machine's /sys (tests pass a folder tree).
     std::string sysRoot = "/sys";
+    // Reads the live machine's facts; empty: ReadLiveFacts(sysRoot).
+    std::function<LiveFacts(const std::string& sysRoot)> liveFacts;
     // The effective clock's measurement window; 0: not measured.
     int clockWindowMs = 100;
     // The time-stamp counter's rate; 0: from leaf 0x15 or measured through the port.
