@@ -181,7 +181,22 @@ Topology DecodeTopology(const std::vector<ProcessorLeaves>& processors)
     const auto first = std::find_if(processors.begin(), processors.end(),
                                     [](const ProcessorLeaves& p) { return p.read; });
     if (first == processors.end() || !first->Has(0)) return topology;
-    const Layout layout = LayoutOf(*first);
+    Layout layout = LayoutOf(*first);
+    // Before the Pentium 4 and the Athlon 64 leaf 1 has no APIC id: every processor of a
+    // multiprocessor board reads 0. Each is then a package of its own.
+    std::set<uint32_t> apicIds;
+    int readCount = 0;
+    for (const ProcessorLeaves& p : processors) {
+        if (!p.read) continue;
+        ++readCount;
+        apicIds.insert(ApicIdOf(p, layout));
+    }
+    const bool numberByProcessor =
+        !layout.x2apic && !layout.amdNode && static_cast<int>(apicIds.size()) < readCount;
+    if (numberByProcessor) {
+        layout.smtShift = layout.dieShift = layout.packageShift = 0;
+        layout.source += " (no APIC ids: one package per processor)";
+    }
     topology.source = layout.source;
 
     struct Found {
@@ -197,19 +212,20 @@ Topology DecodeTopology(const std::vector<ProcessorLeaves>& processors)
         if (!p.read) continue;
         TopologyIds ids;
         ids.apicId = ApicIdOf(p, layout);
+        const uint32_t key = numberByProcessor ? static_cast<uint32_t>(p.cpu) : ids.apicId;
         Found f;
-        f.package = ShiftRight(ids.apicId, layout.packageShift);
-        f.die = ShiftRight(ids.apicId, layout.dieShift);
+        f.package = ShiftRight(key, layout.packageShift);
+        f.die = ShiftRight(key, layout.dieShift);
         if (layout.amdNode) {
             // The node within its package (ECX[7:0] numbers the nodes of the system).
             const uint32_t ecx = p.Get(0x8000001E).ecx;
             f.die = (f.package << 8) | (Bits(ecx, 7, 0) % (Bits(ecx, 10, 8) + 1));
         }
-        f.core = ShiftRight(ids.apicId, layout.smtShift);
+        f.core = ShiftRight(key, layout.smtShift);
         ids.package = static_cast<int>(f.package);
         const int coreBits = std::max(0, layout.packageShift - layout.smtShift);
         ids.core = static_cast<int>(f.core & ((1u << std::min(coreBits, 31)) - 1));
-        ids.thread = static_cast<int>(ids.apicId - (f.core << std::min(layout.smtShift, 31)));
+        ids.thread = static_cast<int>(key - (f.core << std::min(layout.smtShift, 31)));
         packages.insert(f.package);
         dieIndex[{f.package, f.die}] = 0;
         ++threadsOfCore[f.core];

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "model/details.h"
 #include "model/details_text.h"
@@ -74,6 +76,8 @@ const DumpCase kDumpCases[] = {
      ""},
     {"ZenThreadripper",   "extra/amd-800F11-k17-zen-16-tr.txt",             1,  2,  12,  24, 2, "CPUID leaves 1 and 0x80000008 and 0x8000001E", 0, 0, 3,
      ""},
+    {"PentiumIIIXeonEightWay", "intel-0673-p3-tanner.txt",                 8,  8,   8,   8, 1, "CPUID leaf 1 (no APIC ids: one package per processor)", 0, 0, 0,
+     ""},
     {"Pentium4HyperThreading", "intel-0F29-p4-northwood.txt",              1,  1,   1,   2, 2, "CPUID leaf 1",                  0, 0, 0,
      ""},
 };
@@ -128,6 +132,45 @@ TEST_P(SharedDumpDetails, TopologyAgreesWithTheLeaves)
 
 INSTANTIATE_TEST_SUITE_P(Dumps, SharedDumpDetails, ::testing::ValuesIn(kDumpCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Every shared dump: the counts hang together and no two processors read share a package,
+// core and thread.
+TEST(SharedDumpDetails, EveryDumpsTopologyIsConsistent)
+{
+    if (SkipWithoutDumps()) GTEST_SKIP() << kDumps << " is missing";
+    int dumps = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kDumps)) {
+        if (entry.path().extension() != ".txt") continue;
+        SCOPED_TRACE(entry.path().string());
+        CpuDump dump;
+        DumpError error;
+        ASSERT_TRUE(LoadCpuDump(entry.path().string(), &dump, &error)) << error.Text();
+        const Details d = DetailsOf(dump);
+        ++dumps;
+        if (!d.topology.known) {
+            EXPECT_FALSE(d.topologyReason.empty());
+            continue;
+        }
+        const Topology& t = d.topology;
+        const auto read = std::count_if(d.processors.begin(), d.processors.end(),
+                                        [](const ProcessorDetail& p) { return p.read; });
+        EXPECT_EQ(t.threads, read);
+        EXPECT_LE(t.packages, t.dies);
+        EXPECT_LE(t.dies, t.cores);
+        EXPECT_LE(t.cores, t.threads);
+        EXPECT_GE(t.threadsPerCore, 1);
+        std::set<std::tuple<int, int, int>> seen;
+        for (const ProcessorDetail& p : d.processors) {
+            if (!p.read) continue;
+            EXPECT_TRUE(seen.insert({p.package, p.core, p.thread}).second) << "processor " << p.cpu;
+        }
+        // The text says why every empty value is empty.
+        const std::string text = DetailsText(d);
+        EXPECT_EQ(text.find(": \n"), std::string::npos);
+        EXPECT_EQ(text.find("- ()"), std::string::npos);
+    }
+    EXPECT_GT(dumps, 300);
+}
 
 TEST(SharedDumpDetails, AlderLakeCoreTypesPerProcessor)
 {
