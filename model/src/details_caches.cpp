@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "model/details.h"
+#include "model/empty_reason.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ std::vector<RawCache> AmdLegacy(const ProcessorLeaves& p)
     const auto add = [&](int level, const char* type, long long kb, int ways, int line) {
         if (kb <= 0 || ways < 0) return;
         RawCache c;
-        c.detail = {level, type, kb * 1024, ways, line, -1, -1};
+        c.detail = {level, type, kb * 1024, ways, line, -1, -1, {}};
         caches.push_back(c);
     };
     if (maxExt >= 0x80000005) {
@@ -99,12 +100,23 @@ std::vector<RawCache> AmdLegacy(const ProcessorLeaves& p)
         add(1, "instruction", Bits(r.edx, 31, 24), l1ways(r.edx),
             static_cast<int>(Bits(r.edx, 7, 0)));
     }
+    // Code 9: the cache is described by 0x8000001D only, which has nothing here.
+    const auto described = [&](int level, uint32_t code) {
+        if (code != 9) return true;
+        RawCache c;
+        c.detail.level = level;
+        c.detail.type = "unified";
+        c.detail.reason = EmptyCauseText(Bits(p.Get(1).ecx, 31, 31) != 0 ? EmptyCause::Hypervisor
+                                                                         : EmptyCause::NotReported);
+        caches.push_back(c);
+        return false;
+    };
     if (maxExt >= 0x80000006) {
         const CpuidRegs r = p.Get(0x80000006);
-        if (Bits(r.ecx, 15, 12) != 0)
+        if (Bits(r.ecx, 15, 12) != 0 && described(2, Bits(r.ecx, 15, 12)))
             add(2, "unified", Bits(r.ecx, 31, 16), AmdWays(Bits(r.ecx, 15, 12)),
                 static_cast<int>(Bits(r.ecx, 7, 0)));
-        if (Bits(r.edx, 15, 12) != 0)
+        if (Bits(r.edx, 15, 12) != 0 && described(3, Bits(r.edx, 15, 12)))
             add(3, "unified", static_cast<long long>(Bits(r.edx, 31, 18)) * 512,
                 AmdWays(Bits(r.edx, 15, 12)), static_cast<int>(Bits(r.edx, 7, 0)));
     }

@@ -54,6 +54,7 @@ std::string CacheName(const CacheDetail& c)
 
 std::string CacheText(const CacheDetail& c)
 {
+    if (!c.reason.empty()) return Empty(c.reason);
     std::string text = SizeText(c.sizeBytes) + ", ";
     text += c.ways == 0 ? std::string("fully associative") : std::to_string(c.ways) + "-way";
     text += ", " + std::to_string(c.lineSize) + "-byte lines, ";
@@ -305,6 +306,13 @@ void JsonCache(Json& j, const CacheDetail& c)
     j.Begin('{');
     j.Key("level").Number(c.level);
     j.Key("type").String(c.type);
+    if (!c.reason.empty()) {
+        for (const char* name :
+             {"size_bytes", "fully_associative", "ways", "line_size", "shared_by", "instances"})
+            j.NullWithReason(name, c.reason);
+        j.End('}');
+        return;
+    }
     j.Key("size_bytes").Number(c.sizeBytes);
     j.Key("fully_associative").Bool(c.ways == 0);
     if (c.ways == 0) {

@@ -273,6 +273,8 @@ TEST(SyntheticDetails, AmdGuestWithoutCoreCountIsOnePackageByLeaf1)
         t.Leaf(0xB, 0, 0, 0, 0);
         t.Leaf(0x80000000, 0x80000021, 0, 0, 0);
         t.Leaf(0x80000001, 0x00B00F21, 0, 0x440001F1, 0x25D3FBFF);
+        t.Leaf(0x80000005, 0xFF60FF40, 0xFF60FF40, 0x300C0140, 0x20080140);
+        t.Leaf(0x80000006, 0x40802040, 0x60804040, 0x04006140, 0x0FE09140);
         t.Leaf(0x80000008, 0x3030, 0x20000005, 0, 0);
         t.Leaf(0x8000001E, 0, 0, 0, 0);
     }
@@ -282,6 +284,17 @@ TEST(SyntheticDetails, AmdGuestWithoutCoreCountIsOnePackageByLeaf1)
     EXPECT_EQ(d.topology.cores, 8);
     EXPECT_EQ(d.topology.threadsPerCore, 1);
     EXPECT_EQ(d.processors[3].apicId, 0xD1u);
+    // Caches from 0x80000005/6; the level 3 cache is left to 0x8000001D, which the
+    // hypervisor leaves empty: listed with that reason.
+    ASSERT_EQ(d.caches.size(), 4u);
+    EXPECT_EQ(d.caches[0].sizeBytes, 48 * 1024);
+    EXPECT_EQ(d.caches[0].ways, 12);
+    EXPECT_EQ(d.caches[2].sizeBytes, 1024 * 1024);
+    EXPECT_EQ(d.caches[2].ways, 8);
+    EXPECT_EQ(d.caches[3].level, 3);
+    EXPECT_EQ(d.caches[3].reason, EmptyCauseText(EmptyCause::Hypervisor));
+    EXPECT_NE(DetailsText(d).find("  L3 unified        : - (hidden by the hypervisor"),
+              std::string::npos);
 }
 
 TEST(SyntheticDetails, HypervisorVendorOnlyUnderAHypervisor)

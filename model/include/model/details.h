@@ -88,6 +88,7 @@ struct CacheDetail {
     int lineSize = 0;
     int sharedBy = -1;   // logical processors sharing one; -1 when not reported
     int instances = -1;  // how many there are over the processors read; -1 when not known
+    std::string reason;  // why the cache's figures are empty (the level is known)
 };
 
 // The caches of the processors read, each distinct kind once (a hybrid processor has
