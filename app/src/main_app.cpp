@@ -15,6 +15,7 @@
 
 #include "instance_beacon.h"
 #include "main_dialog.h"
+#include "model/details_text.h"
 #include "model/instance_lock.h"
 #include "model/program_paths.h"
 #include "model/switches.h"
@@ -206,6 +207,8 @@ int CMainApp::InitInstance()
         if (!dump) return kExitDump;
         setenv(kCpuDumpEnv, dumpPath.c_str(), 1);
     }
+
+    // No window and no engine: the details come from the processor port.
 
     if (ui::messagesAreHeadless() && !switches.end && !switches.report && !firstPaint) {
         std::fprintf(stderr,

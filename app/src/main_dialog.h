@@ -62,6 +62,8 @@ public:
     // Seams the other dialogs' work connects to.
     bool QuickSaveImage();
     void OpenRealTimeClock();
+    // The Details dialog over the processor the window describes.
+    void OpenDetails();
     // "/F" and "/V" (-1 when absent); the menu item follows the engine's capability.
     void ApplyCommandLineFidVid(int fid, int vid)
     {

@@ -7,6 +7,7 @@
 
 #include "bios_dialog.h"
 #include "cpuid_dialog.h"
+#include "details_dialog.h"
 #include "display/about_dialog.h"
 #include "display/capture.h"
 #include "display/customize_dialog.h"
@@ -17,6 +18,7 @@
 #include "tools/transmeta_dialog.h"
 
 #include "main_dialog.h"
+#include "model/empty_reason_fields.h"
 #include "model/language.h"
 #include "model/settings.h"
 #include "model/window_texts.h"
@@ -42,6 +44,7 @@ bool CMainDialog::RunCommand(int id)
         {ID_EDIT_QUICK_SAVE_IMAGE, [this] { QuickSaveImage(); }},
         {ID_FUNCTION_FEATURE_FLAGS, [&] { CFeatureFlagsDialog(*this, cpuid(), this).doModal(); }},
         {ID_FUNCTION_CPUID, [&] { CCpuidDialog(*this, cpuid(), this).doModal(); }},
+        {ID_FUNCTION_DETAILS, [this] { OpenDetails(); }},
         {ID_FUNCTION_BIOS,
          [this] {
              m_bios.ReadBios();  // once per run; later calls do nothing
@@ -74,6 +77,18 @@ bool CMainDialog::RunCommand(int id)
     if (it == commands.end()) return false;
     it->second();
     return true;
+}
+
+void CMainDialog::OpenDetails()
+{
+    DetailsInput input;
+    input.port = &m_session.Port();
+    input.dumpPath = m_session.DumpPath();
+    Details details = ReadDetails(input);
+    for (const EmptyValue& v : EmptyValues(m_view))
+        details.emptyValues.push_back({v.label, v.key, EmptyCauseText(v.cause)});
+    CDetailsDialog dialog(details, this);
+    dialog.exec();
 }
 
 bool CMainDialog::onCommand(int id, int code)

@@ -119,6 +119,14 @@ ValueSource ProcessorSession::Source(int index)
     return source;
 }
 
+std::string ProcessorSession::DumpPath() const
+{
+    if (m_setup.port) return {};
+    if (m_setup.dump) return m_setup.dump->path;
+    const char* dumpPath = std::getenv(kCpuDumpEnv);
+    return dumpPath ? dumpPath : "";
+}
+
 int ProcessorSession::ProcessorCount()
 {
     ProcessorPort& port = Port();

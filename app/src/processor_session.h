@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "model/engine_binding.h"
 #include "model/processor_view.h"
@@ -46,6 +47,8 @@ public:
     // The processor the report's CPUID dump and the dialogs read: the replayed dump
     // (the one of the setup, or KESTRIX_CPU_DUMP), otherwise this machine.
     ProcessorPort& Port();
+    // The file of the dump Port() replays; empty when it is this machine.
+    std::string DumpPath() const;
     // The number of processor numbers (1 + the highest the system has, online or not).
     int ProcessorCount();
     // Where processor `index`'s values come from: its section of the replayed dump, or

@@ -147,7 +147,8 @@ bool IsBatchRun(const Switches& s)
     const bool writesFile = std::any_of(s.steps.begin(), s.steps.end(), [](const SwitchStep& step) {
         return step.action == SwitchAction::SaveReport || step.action == SwitchAction::QuickSave;
     });
-    return s.report || s.help || s.version || !s.error.empty() || (s.end && writesFile);
+    return s.report || s.details || s.json || s.help || s.version || !s.error.empty() ||
+           (s.end && writesFile);
 }
 
 PlatformEnvironment PlatformEnvironment::FromProcess()

@@ -10,6 +10,9 @@
 
 #include "corvane/sysinfo.h"
 #include "model/bios_info.h"
+#include "model/details.h"
+#include "model/details_text.h"
+#include "model/empty_reason_fields.h"
 #include "model/engine_binding.h"
 #include "model/processor_select.h"
 #include "model/program_paths.h"
@@ -63,6 +66,7 @@ const PrintedView* SelectedView(const Switches& switches)
 int PrintView(const PrintedView& printed, const std::vector<std::string>& args,
               std::unique_ptr<CpuDump> dump)
 {
+    const std::string dumpPath = dump ? dump->path : std::string();
     const std::string programFile = CurrentProgramFile();
     const std::string title = ApplicationTitle(programFile);
 
@@ -123,12 +127,37 @@ int PrintView(const PrintedView& printed, const std::vector<std::string>& args,
             input.source.replayed = &processors[static_cast<std::size_t>(switches.cpuIndex)];
     }
     const ProcessorView view = DescribeProcessor(engine, input);
-    const std::string text = printed.make(PrintSource{engine, *port, view, os});
+    const std::string text = printed.make(PrintSource{engine, *port, view, os, dumpPath});
     std::fwrite(text.data(), 1, text.size(), stdout);
     return kExitOk;
 }
 
 }  // namespace
+
+namespace {
+
+Details SourceDetails(const PrintSource& source)
+{
+    DetailsInput input;
+    input.port = &source.port;
+    input.dumpPath = source.dumpPath;
+    Details details = ReadDetails(input);
+    for (const EmptyValue& v : EmptyValues(source.view))
+        details.emptyValues.push_back({v.label, v.key, EmptyCauseText(v.cause)});
+    return details;
+}
+
+}  // namespace
+
+std::string PrintedDetails(const PrintSource& source)
+{
+    return DetailsText(SourceDetails(source));
+}
+
+std::string PrintedJson(const PrintSource& source)
+{
+    return DetailsJson(SourceDetails(source));
+}
 
 std::string PrintedReport(const PrintSource& source)
 {

@@ -74,6 +74,8 @@ std::size_t ParseLongOption(const std::vector<std::string>& args, std::size_t i,
     bool* flag = name == "--help"      ? &s->help
                  : name == "--version" ? &s->version
                  : name == "--report"  ? &s->report
+                 : name == "--details" ? &s->details
+                 : name == "--json"    ? &s->json
                                        : nullptr;
     if (!flag) {
         SetError(s, "unknown option '" + std::string(name) + "'");
@@ -168,6 +170,9 @@ std::string SwitchUsage(std::string_view programName)
         "\n"
         "  --cpu-dump FILE  identify the processor of a CPUID dump file instead of this one\n"
         "  --report         print the text report and end\n"
+        "  --details        print the details (topology, core types, extensions, caches,\n"
+        "                   hypervisor, frequencies, microcode, vulnerabilities) and end\n"
+        "  --json           print the same details as a JSON object and end\n"
         "  --version        print the version and end\n"
         "  -h, --help       print this help and end\n"
         "A switch the program does not know is named on standard error and ignored.\n"

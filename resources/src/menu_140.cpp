@@ -30,6 +30,7 @@ constexpr std::array kItems{
     MenuItemRow{1, ID_EDIT_QUICK_SAVE_IMAGE,          "Quick Save Image (&I)",                          0},
     MenuItemRow{2, ID_FUNCTION_FEATURE_FLAGS,         "Featrure Flags (&F)",                            0},
     MenuItemRow{2, ID_FUNCTION_CPUID,                 "CPUID Information (&C)",                         0},
+    MenuItemRow{2, ID_FUNCTION_DETAILS,               "Details (&D)",                                   0},
     MenuItemRow{2, ID_FUNCTION_BIOS,                  "BIOS Information (&B)",                          0},
     MenuItemRow{2, ID_FUNCTION_REAL_TIME_CLOCK,       "Real Time Clock (&R)\tCtrl + R",                 kMenuGrayed},
     MenuItemRow{2, ID_FUNCTION_PERFORMANCE_FREQUENCY, "QueryPerformanceFrequency (Q)",                  0},
@@ -70,6 +71,7 @@ constexpr std::array kTexts{
     MenuTextRow{-1, ID_EDIT_REFRESH,                   "リフレッシュ (&R)\tF5",                             "Refresh (&R)\tF5"},
     MenuTextRow{-1, ID_EDIT_QUICK_SAVE_IMAGE,          "クイック画像保存 (&Q)\tCtrl + Q",                   "Quick Save Image (&Q)\tCtrl + Q"},
     MenuTextRow{-1, ID_HELP_LICENSE,                   "ライセンス",                                        "License"},
+    MenuTextRow{-1, ID_FUNCTION_DETAILS,               "詳細情報 (&D)",                                     "Details (&D)"},
     MenuTextRow{-1, ID_HELP_ABOUT,                     "Kestrix について...",                               "About Kestrix..."},
     MenuTextRow{-1, ID_FUNCTION_READ_REGISTERS,        "管理者としてレジスタを読む... (&A)",                "Read registers as administrator... (&A)"},
 };

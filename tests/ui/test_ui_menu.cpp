@@ -25,7 +25,7 @@ namespace {
 const std::vector<std::vector<QString>> kItems{
     {"Customize (&C)", "Save Text (&T)", "Save Image (&I)", "Exit (&E)"},
     {"Refresh (&R)", "Copy (&C)", "Preview (&P)", "Quick Save Image (&I)"},
-    {"Featrure Flags (&F)", "CPUID Information (&C)", "BIOS Information (&B)",
+    {"Featrure Flags (&F)", "CPUID Information (&C)", "Details (&D)", "BIOS Information (&B)",
      "Real Time Clock (&R)\tCtrl + R", "QueryPerformanceFrequency (Q)", "-",
      "AMD K7/K8 Multiplier (&K)\tCtrl + K", "Transmeta Information (&T)",
      "Intel Processor Serial Number (&P)", "Read registers as administrator... (&A)", "-",
@@ -39,7 +39,8 @@ const std::vector<std::vector<QString>> kItems{
 const int kAllCommands[] = {
     ID_FILE_CUSTOMIZE, ID_FILE_SAVE_TEXT, ID_FILE_SAVE_IMAGE, ID_FILE_EXIT,
     ID_EDIT_REFRESH, ID_EDIT_COPY, ID_EDIT_PREVIEW, ID_EDIT_QUICK_SAVE_IMAGE,
-    ID_FUNCTION_FEATURE_FLAGS, ID_FUNCTION_CPUID, ID_FUNCTION_BIOS, ID_FUNCTION_REAL_TIME_CLOCK,
+    ID_FUNCTION_FEATURE_FLAGS, ID_FUNCTION_CPUID, ID_FUNCTION_DETAILS, ID_FUNCTION_BIOS,
+    ID_FUNCTION_REAL_TIME_CLOCK,
     ID_FUNCTION_PERFORMANCE_FREQUENCY, ID_FUNCTION_AMD_MULTIPLIER, ID_FUNCTION_TRANSMETA,
     ID_FUNCTION_SERIAL_NUMBER, ID_FUNCTION_READ_REGISTERS, ID_FUNCTION_HIDE_ORIGINAL,
     ID_HELP_ABOUT, ID_HELP_README, ID_HELP_KESTRIX_TEXT, ID_HELP_CORVANE_TEXT, ID_HELP_LICENSE,

@@ -21,6 +21,7 @@ struct PrintSource {
     ProcessorPort& port;
     const ProcessorView& view;
     const OsTexts& os;
+    std::string dumpPath;  // the replayed dump's file; empty: this machine
 };
 
 // A printed view: the long option that asks for it and the text it prints.
@@ -32,12 +33,18 @@ struct PrintedView {
 // The text report, as "Save Text" writes it: dated now, with this machine's counter
 // frequency and BIOS section.
 std::string PrintedReport(const PrintSource& source);
+// The details (topology, extensions, caches, the live machine's facts, the window's empty
+// values and why), as text or as a JSON object.
+std::string PrintedDetails(const PrintSource& source);
+std::string PrintedJson(const PrintSource& source);
 
 // The printed views; the first one the command line asks for is printed. A new view
 // is one row here and its long option in the switch parser.
 // clang-format off
 inline constexpr PrintedView kPrintedViews[] = {
-    {&Switches::report, PrintedReport},
+    {&Switches::report,  PrintedReport},
+    {&Switches::details, PrintedDetails},
+    {&Switches::json,    PrintedJson},
 };
 // clang-format on
 

@@ -35,6 +35,8 @@ struct Switches {
     bool help = false;     // --help or -h
     bool version = false;  // --version
     bool report = false;   // --report
+    bool details = false;  // --details
+    bool json = false;     // --json
     std::string cpuDump;   // --cpu-dump FILE; empty when absent
     std::string error;     // the first bad long option, as a message; empty if none
     // The arguments that are no switch the program knows, in order; they are ignored.

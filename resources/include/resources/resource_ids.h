@@ -46,6 +46,7 @@ inline constexpr int ID_EDIT_QUICK_SAVE_IMAGE        = 32799;  // [Ctrl+Q]
 // Function
 inline constexpr int ID_FUNCTION_FEATURE_FLAGS       = 32785;
 inline constexpr int ID_FUNCTION_CPUID               = 32786;
+inline constexpr int ID_FUNCTION_DETAILS             = 32810;
 inline constexpr int ID_FUNCTION_BIOS                = 32800;
 inline constexpr int ID_FUNCTION_REAL_TIME_CLOCK     = 32802;  // [Ctrl+R]
 inline constexpr int ID_FUNCTION_PERFORMANCE_FREQUENCY = 32789;
