@@ -354,7 +354,34 @@ void NameProcessor(CpuContext& ctx)
     NoteUnnamed(ctx);
 }
 
-void Detect(CpuContext& ctx, EngineEnv& env, uint32_t affinityMask)
+namespace {
+
+// The thread runs on the detected processor.
+void MeasureAndRename(CpuContext& ctx, EngineEnv& env)
+{
+    // A counter that cannot be read (a replayed processor without a recorded rate)
+    // leaves the clock unknown, and so does one that did not advance.
+    if (ctx.hasTsc && env.port.TscReadable()) {
+        const auto mhz = static_cast<double>(MeasureClock(ctx, env) * 0.000001L);
+        ctx.clockMhz = mhz > 0 ? mhz : -1.0;
+    }
+
+    if (ctx.hasMsr) {
+        UpdateClockRatio(ctx, env);
+        NameProcessor(ctx);
+    }
+}
+
+}  // namespace
+
+void FinishDetect(CpuContext& ctx, EngineEnv& env)
+{
+    if (!ctx.cpuidSupported) return;
+    AffinityGuard pinned(env.port, ctx.affinityMask);
+    MeasureAndRename(ctx, env);
+}
+
+void Detect(CpuContext& ctx, EngineEnv& env, uint32_t affinityMask, bool measureClock)
 {
     ctx.affinityMask = affinityMask;
 
@@ -389,15 +416,5 @@ void Detect(CpuContext& ctx, EngineEnv& env, uint32_t affinityMask)
 
     NameProcessor(ctx);
 
-    // A counter that cannot be read (a replayed processor without a recorded rate)
-    // leaves the clock unknown, and so does one that did not advance.
-    if (ctx.hasTsc && env.port.TscReadable()) {
-        const auto mhz = static_cast<double>(MeasureClock(ctx, env) * 0.000001L);
-        ctx.clockMhz = mhz > 0 ? mhz : -1.0;
-    }
-
-    if (ctx.hasMsr) {
-        UpdateClockRatio(ctx, env);
-        NameProcessor(ctx);
-    }
+    if (measureClock) MeasureAndRename(ctx, env);
 }

@@ -6,7 +6,12 @@
 #include "cpu_context.h"
 #include "engine_env.h"
 
-void Detect(CpuContext& ctx, EngineEnv& env, uint32_t affinityMask);
+// The whole detection; with `measureClock` false it ends after the first naming, and
+// FinishDetect does the rest later.
+void Detect(CpuContext& ctx, EngineEnv& env, uint32_t affinityMask, bool measureClock = true);
+// The clock measurement on the detected processor, the ratio registers and the naming
+// that uses them: what Detect leaves out without `measureClock`.
+void FinishDetect(CpuContext& ctx, EngineEnv& env);
 
 // Steps of Detect, exposed for tests.
 int HasCpuid(CpuContext& ctx, EngineEnv& env);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include "detect.h"
 #include "fidvid.h"
@@ -35,7 +36,8 @@ void Engine::Select(uint32_t id)
         ctx_.reset(new (std::nothrow) CpuContext());
         if (!ctx_) return;
     }
-    Detect(*ctx_, env_, mask);
+    Detect(*ctx_, env_, mask, !deferClock_);
+    clockPending_ = deferClock_;
 }
 
 const char* Engine::GetText(uint32_t id, char* buffer)
@@ -77,6 +79,11 @@ int Engine::GetInteger(uint32_t id, int* out)
         *out = env_.driver.driverStatus;
         return env_.driver.driverStatus;
     }
+    if (id == SI_MEASURE_CLOCK) {
+        *out = clockPending_ ? 1 : 0;
+        if (std::exchange(clockPending_, false) && ctx_) FinishDetect(*ctx_, env_);
+        return 0;
+    }
     if (id >= SI_SELECT_CPU && id <= SI_SELECT_CPU_LAST) {
         Select(id);
         *out = 0;
@@ -98,6 +105,10 @@ int Engine::GetInteger(uint32_t id, int* out)
 
 int Engine::SetInteger(uint32_t id, int value)
 {
+    if (id == SI_DEFER_CLOCK) {
+        deferClock_ = value != 0;
+        return 0;
+    }
     if (!InPropertyRange(id) || !ctx_) return -1;
     WriteFidVid(*ctx_, env_, id, value);
     return 0;
