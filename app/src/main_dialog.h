@@ -49,8 +49,15 @@ public:
     bool LoadEngine();
     // Destroys the engine object and unloads the library; false when none was bound.
     bool UnloadEngine();
-    // Detection on m_cpuIndex and every value of the window again.
+    // Detection on m_cpuIndex and every value of the window again. With the clock on
+    // a worker thread the values shown stay until the new ones are ready (the first
+    // refresh places the identification at once), and a refresh asked meanwhile runs
+    // after it.
     void Refresh();
+    // The clock is being measured: the clock fields are not filled in yet.
+    bool measuring() const { return m_session.measuring(); }
+    // Waits for the measurement and places its values now.
+    void FinishMeasurement() { m_session.FinishMeasurement(); }
     // Builds the report from what the window shows now and sends it (ReportMode);
     // false when a file could not be written or the user cancelled.
     bool MakeReport(int mode);
@@ -102,6 +109,9 @@ private:
 
     // The values (main_dialog_refresh.cpp).
     void SelectProcessor(int index);
+    ProcessorViewInput ViewInput() const;
+    void PlaceView(ProcessorView view);
+    void OnMeasured(ProcessorView view);
     void FillProcessorList(int count);
     void OnProcessorSelected();
     void EnableMenusForProcessor();
@@ -140,6 +150,9 @@ private:
     std::unique_ptr<PortTimeStampCounter> m_rtcCounter;
 
     bool m_driverFailureShown = false;
+    bool m_valuesPlaced = false;     // a view has been placed in the controls
+    bool m_refreshQueued = false;    // a refresh was asked while the clock was measured
+    bool m_menusAwaitClock = false;  // the start-up menu enabling waits for the clock
     bool m_endedAtStartup = false;
     bool m_engineMissing = false;
     bool m_switchFailed = false;
