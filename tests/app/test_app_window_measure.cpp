@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -122,17 +123,28 @@ struct WorkerRig {
     WatchedEngine watched;
 };
 
-// Runs the event loop until the window has placed the measured values; false when
-// they never came.
+// Runs the event loop until `done` holds; false when it never does (a guard against
+// a hang, not a time limit on the window).
+template <typename Done>
+bool RunUntil(Done done)
+{
+    bool gaveUp = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
+    guard.start(120000);
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (done()) return true;
+        if (gaveUp) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+// Until the window has placed the measured values.
 bool WaitForValues(CMainDialog& window)
 {
-    for (int i = 0; i < 3000 && window.measuring(); ++i)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    // A refresh asked during the measurement runs from a zero timer.
-    QCoreApplication::processEvents();
-    for (int i = 0; i < 3000 && window.measuring(); ++i)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    return !window.measuring();
+    return RunUntil([&window] { return !window.measuring(); });
 }
 
 std::map<int, QString> Texts(const CMainDialog& window)
@@ -259,7 +271,8 @@ TEST(ClockOnWorkerRefresh, AProcessorChosenDuringTheMeasurementIsDetectedAfterIt
     EXPECT_EQ(window->text(IDC_APIC_ID), "00");
 
     r.watched.Open();
-    ASSERT_TRUE(WaitForValues(*window));
+    // The measurement of the first selection ends, then the chosen processor's runs.
+    ASSERT_TRUE(RunUntil([&] { return r.watched.measures == 2 && !window->measuring(); }));
     EXPECT_EQ(window->cpuIndex(), 2);
     EXPECT_EQ(window->text(IDC_APIC_ID), "04");
     EXPECT_FALSE(window->text(IDC_CLOCK).isEmpty());
