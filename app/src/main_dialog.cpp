@@ -190,6 +190,7 @@ bool CMainDialog::ApplyBackground(const QString& path, int gray)
     m_backgroundGray = gray;
     m_backgroundActive = m_background.Apply(path, gray);
     setBackgroundBrush(m_background.brush());
+    m_background.ReleaseImage();  // the brush is all the window paints
     update();
     // A file that is gone or is no picture is said, not silently ignored.
     if (!m_backgroundActive && !m_background.failure().isEmpty()) {

@@ -80,6 +80,7 @@ public:
     const QString& backgroundPath() const { return m_backgroundPath; }
     int backgroundGray() const { return m_backgroundGray; }
     BiosReader& biosReader() { return m_bios; }
+    const CBackground& background() const { return m_background; }
 
     // ProgramContext
     SysInfo* engine() override { return m_session.engine(); }
