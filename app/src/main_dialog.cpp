@@ -1,5 +1,9 @@
 #include "main_dialog.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QDir>
 #include <QFile>
 #include <cstdio>
@@ -191,6 +195,11 @@ bool CMainDialog::ApplyBackground(const QString& path, int gray)
     m_backgroundActive = m_background.Apply(path, gray);
     setBackgroundBrush(m_background.brush());
     m_background.ReleaseImage();  // the brush is all the window paints
+#ifdef __GLIBC__
+    // The file's bytes and the decoded copies were freed inside the heap: give the pages
+    // back, or the window keeps a full-screen picture's worth of memory it never uses.
+    malloc_trim(0);
+#endif
     update();
     // A file that is gone or is no picture is said, not silently ignored.
     if (!m_backgroundActive && !m_background.failure().isEmpty()) {
