@@ -1,5 +1,7 @@
 // Start-up of the Kestrix program: time from the process's start to the first
-// painted main window (offscreen), and its peak resident memory, as a table.
+// painted main window (offscreen, every identification field in it) and to the window
+// painted with the measured clock, each also as a ratio to the 500 ms measurement
+// window; the resident size once the window is shown with its values, and the peak.
 // Each run is a fresh copy of the program and its engine in a temporary folder.
 //
 //   bench_startup [runs] [program folder]
@@ -24,8 +26,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The clock measurement's window: the figures are also given as ratios to it.
+constexpr double kMeasureWindowMs = 500.0;
+
 struct Sample {
-    double ms = 0;
+    double paintMs = 0;  // first paint
+    double clockMs = 0;  // painted with the clock filled in
+    long windowKib = 0;  // resident then
     long peakKib = 0;
 };
 
@@ -108,10 +115,16 @@ bool RunOnce(const fs::path& program, const std::vector<std::string>& envText, S
     rusage usage{};
     wait4(pid, &status, 0, &usage);
 
-    const size_t at = text.find("first-paint ");
-    if (at == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    const long long painted = std::atoll(text.c_str() + at + 12);
-    sample->ms = static_cast<double>(painted - start) / 1e6;
+    const auto value = [&text](const std::string& key) -> long long {
+        const size_t at = text.find(key + " ");
+        return at == std::string::npos ? -1 : std::atoll(text.c_str() + at + key.size() + 1);
+    };
+    const long long painted = value("first-paint");
+    const long long filled = value("clock-filled");
+    if (painted < 0 || filled < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    sample->paintMs = static_cast<double>(painted - start) / 1e6;
+    sample->clockMs = static_cast<double>(filled - start) / 1e6;
+    sample->windowKib = static_cast<long>(value("window-rss-kib"));
     sample->peakKib = usage.ru_maxrss;
     return true;
 }
@@ -153,11 +166,13 @@ int main(int argc, char** argv)
     std::ofstream(dump) << kNorthwoodDump;
 
     const Case cases[] = {{"this machine", nullptr}, {"replayed Pentium 4", kNorthwoodDump}};
-    std::printf("%-20s %5s %12s %10s %10s %15s\n", "processor", "runs", "median (ms)", "min (ms)",
-                "max (ms)", "peak RSS (KiB)");
+    std::printf("Medians of %d runs; ratios to the %.0f ms measurement window.\n", runs,
+                kMeasureWindowMs);
+    std::printf("%-20s %5s %11s %6s %11s %6s %11s %10s\n", "processor", "runs", "paint (ms)",
+                "ratio", "clock (ms)", "ratio", "window KiB", "peak KiB");
     for (const Case& c : cases) {
         const auto env = Environment(folder, c.dumpText ? dump.c_str() : nullptr);
-        std::vector<double> times;
+        std::vector<double> paint, clock, window;
         long peak = 0;
         int failed = 0;
         for (int i = 0; i < runs; ++i) {
@@ -166,16 +181,19 @@ int main(int argc, char** argv)
                 ++failed;
                 continue;
             }
-            times.push_back(s.ms);
+            paint.push_back(s.paintMs);
+            clock.push_back(s.clockMs);
+            window.push_back(static_cast<double>(s.windowKib));
             peak = std::max(peak, s.peakKib);
         }
-        if (times.empty()) {
-            std::printf("%-20s %5d %12s\n", c.name, runs, "failed");
+        if (paint.empty()) {
+            std::printf("%-20s %5d %11s\n", c.name, runs, "failed");
             continue;
         }
-        std::printf("%-20s %5zu %12.1f %10.1f %10.1f %15ld%s\n", c.name, times.size(),
-                    Median(times), *std::min_element(times.begin(), times.end()),
-                    *std::max_element(times.begin(), times.end()), peak,
+        const double p = Median(paint);
+        const double k = Median(clock);
+        std::printf("%-20s %5zu %11.1f %6.2f %11.1f %6.2f %11.0f %10ld%s\n", c.name, paint.size(),
+                    p, p / kMeasureWindowMs, k, k / kMeasureWindowMs, Median(window), peak,
                     failed ? " (some runs failed)" : "");
     }
     fs::remove_all(folder);

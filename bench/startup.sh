@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the program: time from process start to the first painted main window
-# (offscreen) and peak memory, median of several runs, as a small table.
+# (offscreen) and to the window with its measured clock, as ratios to the 500 ms
+# measurement window too; resident size with the window shown and peak memory; medians
+# of several runs, as a small table.
 #   bench/startup.sh [runs]      BUILD=<build folder> (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -52,34 +53,66 @@ bool NeedsDisplay(const char* platform)
     return name.empty() || name.starts_with("xcb") || name.starts_with("wayland");
 }
 
-// Prints when the window has been painted for the first time, then ends the run.
+long long RealTimeNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Resident memory of this process in KiB (VmRSS), -1 when unknown.
+long ResidentKib()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return -1;
+    long kib = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
+    std::fclose(status);
+    return kib;
+}
+
+// Prints when the window has been painted for the first time ("first-paint"), and when
+// it has been painted with the clock filled in ("clock-filled", then the resident size
+// "window-rss-kib"), then ends the run.
 class FirstPaintProbe : public QObject {
 public:
     explicit FirstPaintProbe(CMainDialog& dialog) : QObject(&dialog), dialog_(dialog)
     {
-        dialog.installEventFilter(this);
+        // The paint of a value box may reach only the box: every widget of the window.
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!done_ && watched == &dialog_ && event->type() == QEvent::Paint) {
-            done_ = true;
-            // After this paint event has been handled.
-            QTimer::singleShot(0, &dialog_, [this] {
-                timespec now{};
-                clock_gettime(CLOCK_REALTIME, &now);
-                std::printf("first-paint %lld\n",
-                            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-                std::fflush(stdout);
-                dialog_.reject();
-            });
+        if (!done_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &dialog_) {
+            if (!painted_) {
+                painted_ = true;
+                // After this paint event has been handled.
+                QTimer::singleShot(0, &dialog_, [] {
+                    std::printf("first-paint %lld\n", RealTimeNs());
+                    std::fflush(stdout);
+                });
+            }
+            if (!dialog_.measuring()) {
+                done_ = true;
+                QTimer::singleShot(0, &dialog_, [this] {
+                    std::printf("clock-filled %lld\nwindow-rss-kib %ld\n", RealTimeNs(),
+                                ResidentKib());
+                    std::fflush(stdout);
+                    dialog_.reject();
+                });
+            }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     CMainDialog& dialog_;
+    bool painted_ = false;
     bool done_ = false;
 };
 

@@ -11,7 +11,9 @@ class QApplication;
 struct CpuDump;
 
 // Set to any value, the program prints "first-paint <ns>" (CLOCK_REALTIME
-// nanoseconds) once the main window has been painted for the first time, and ends.
+// nanoseconds) once the main window has been painted for the first time, then
+// "clock-filled <ns>" and "window-rss-kib <KiB>" once it has been painted with the
+// measured clock, and ends.
 inline constexpr char kFirstPaintEnv[] = "KESTRIX_BENCH_FIRST_PAINT";
 
 class CMainApp {

@@ -1,5 +1,9 @@
 #include "main_dialog.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QDir>
 #include <QFile>
 #include <cstdio>
@@ -89,11 +93,15 @@ void CMainDialog::onInitDialog()
     const std::optional<uint32_t> color = settings.textColor();
     SetTextColor(color ? *color : SystemWindowTextColor());
 
-    // 9. First refresh: detection on m_cpuIndex.
+    // 9. First refresh: detection on m_cpuIndex. A window that is shown places the
+    // identification now and gets the clock from a worker thread.
+    if (m_setup.clockOnWorker && m_setup.mode == MainDialogSetup::Mode::Window && !m_switches.end)
+        m_session.DeferClock();
     Refresh();
 
-    // 10. Menu items the detected processor supports.
+    // 10. Menu items the detected processor supports; the clock's once it is known.
     EnableMenusForProcessor();
+    m_menusAwaitClock = m_session.measuring();
 
     if (m_setup.mode == MainDialogSetup::Mode::Report) {
         m_endedAtStartup = true;
@@ -103,8 +111,10 @@ void CMainDialog::onInitDialog()
     // 11. The switches in command-line order.
     RunSwitchLoop();
 
-    // 12. "/F" and "/V": the last of each counts, -1 when absent.
-    ApplyCommandLineFidVid(m_switches.fid, m_switches.vid);
+    // 12. "/F" and "/V": the last of each counts, -1 when absent. Without them only the
+    // menu item is decided, which, like the others, waits for the clock being measured.
+    if (!m_menusAwaitClock || m_switches.fid >= 0 || m_switches.vid >= 0)
+        ApplyCommandLineFidVid(m_switches.fid, m_switches.vid);
 
     RedrawMenu();
 
@@ -116,7 +126,8 @@ void CMainDialog::onInitDialog()
         return;
     }
 
-    Refresh();
+    // Detected once: again only when "/F" or "/V" changed the processor's state.
+    if (m_switches.fid >= 0 || m_switches.vid >= 0) Refresh();
     ui::CenterOnScreen(*this);
     if (m_switches.realTimeClock) OpenRealTimeClock();
 }
@@ -183,6 +194,12 @@ bool CMainDialog::ApplyBackground(const QString& path, int gray)
     m_backgroundGray = gray;
     m_backgroundActive = m_background.Apply(path, gray);
     setBackgroundBrush(m_background.brush());
+    m_background.ReleaseImage();  // the brush is all the window paints
+#ifdef __GLIBC__
+    // The file's bytes and the decoded copies were freed inside the heap: give the pages
+    // back, or the window keeps a full-screen picture's worth of memory it never uses.
+    malloc_trim(0);
+#endif
     update();
     // A file that is gone or is no picture is said, not silently ignored.
     if (!m_backgroundActive && !m_background.failure().isEmpty()) {
@@ -202,6 +219,7 @@ void CMainDialog::SetTextColor(uint32_t colorRef)
 // "/Q" and Ctrl+Q: the picture of the window saved as temp.png without asking.
 bool CMainDialog::QuickSaveImage()
 {
+    FinishMeasurement();
     return SaveImage(this, kSaveImageQuick, tempDir(), m_language);
 }
 
@@ -229,6 +247,7 @@ void CMainDialog::OpenRealTimeClock()
 // operating system, date, CPUID dump, counter and BIOS.
 QByteArray CMainDialog::ReportText()
 {
+    FinishMeasurement();
     ReportInput in;
     in.view = m_view;
     const OsTexts os = m_setup.osName();

@@ -51,8 +51,15 @@ public:
     bool LoadEngine();
     // Destroys the engine object and unloads the library; false when none was bound.
     bool UnloadEngine();
-    // Detection on m_cpuIndex and every value of the window again.
+    // Detection on m_cpuIndex and every value of the window again. With the clock on
+    // a worker thread the values shown stay until the new ones are ready (the first
+    // refresh places the identification at once), and a refresh asked meanwhile runs
+    // after it.
     void Refresh();
+    // The clock is being measured: the clock fields are not filled in yet.
+    bool measuring() const { return m_session.measuring(); }
+    // Waits for the measurement and places its values now.
+    void FinishMeasurement() { m_session.FinishMeasurement(); }
     // Builds the report from what the window shows now and sends it (ReportMode);
     // false when a file could not be written or the user cancelled.
     bool MakeReport(int mode);
@@ -77,6 +84,7 @@ public:
     const QString& backgroundPath() const { return m_backgroundPath; }
     int backgroundGray() const { return m_backgroundGray; }
     BiosReader& biosReader() { return m_bios; }
+    const CBackground& background() const { return m_background; }
 
     // ProgramContext
     SysInfo* engine() override { return m_session.engine(); }
@@ -106,6 +114,11 @@ private:
 
     // The values (main_dialog_refresh.cpp).
     void SelectProcessor(int index);
+    ProcessorViewInput ViewInput();
+    // The view of the selected processor, or of one that cannot be read.
+    ProcessorView Describe(SysInfo& engine, const ProcessorViewInput& input) const;
+    void PlaceView(ProcessorView view);
+    void OnMeasured(ProcessorView view);
     void FillProcessorList(int count);
     void OnProcessorSelected();
     void EnableMenusForProcessor();
@@ -149,7 +162,10 @@ private:
     std::unique_ptr<PortTimeStampCounter> m_rtcCounter;
 
     bool m_driverFailureShown = false;
-    int m_unreadableSaid = -1;  // the unreadable processor last said, -1 when none
+    int m_unreadableSaid = -1;       // the unreadable processor last said, -1 when none
+    bool m_valuesPlaced = false;     // a view has been placed in the controls
+    bool m_refreshQueued = false;    // a refresh was asked while the clock was measured
+    bool m_menusAwaitClock = false;  // the start-up menu enabling waits for the clock
     bool m_endedAtStartup = false;
     bool m_engineMissing = false;
     bool m_switchFailed = false;

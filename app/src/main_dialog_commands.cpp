@@ -75,6 +75,8 @@ bool CMainDialog::RunCommand(int id)
     };
     const auto it = commands.find(id);
     if (it == commands.end()) return false;
+    // Every other command acts on the complete values; Refresh waits its turn.
+    if (id != ID_EDIT_REFRESH && id != ID_FILE_EXIT) FinishMeasurement();
     it->second();
     return true;
 }

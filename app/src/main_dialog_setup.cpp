@@ -34,6 +34,7 @@ MainDialogSetup MainDialogSetup::FromProcess(const QStringList& arguments)
 {
     MainDialogSetup setup;
     setup.arguments = arguments;
+    setup.clockOnWorker = true;
     const std::string native = CurrentProgramFile();
     const QString programFile = ui::NameText(native);
     // A name that does not survive the turn into a string cannot be written to by it.

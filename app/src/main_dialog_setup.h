@@ -36,6 +36,10 @@ struct MainDialogSetup {
     QString settingsPath;  // the settings file
     QString tempDir;       // where "temp.txt" and "temp.png" go
     Mode mode = Mode::Window;
+    // A window that is shown identifies the processor at once and measures its clock on
+    // a worker thread, the clock fields filling in when it ends. False: each refresh
+    // measures before it places any value. FromProcess sets it.
+    bool clockOnWorker = false;
 
     // An engine object to use instead of loading the library (not owned; it must
     // outlive the dialog). Null: libCorvane.so is bound from programDir.

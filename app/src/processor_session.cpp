@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <QObject>
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "main_dialog_setup.h"
 #include "model/processor_select.h"
@@ -18,6 +20,7 @@
 
 ProcessorSession::~ProcessorSession()
 {
+    WaitForWorker();
     // The engine goes first: it reads through the helper until then.
     m_module.Unload();
     if (m_helper) unsetenv(kMsrHelperFdEnv);
@@ -52,8 +55,16 @@ bool ProcessorSession::Load(QString* failure, QStringList* refusals)
     return true;
 }
 
+SysInfo* ProcessorSession::engine()
+{
+    WaitForWorker();
+    return m_engine;
+}
+
 bool ProcessorSession::Unload()
 {
+    WaitForWorker();
+    m_done = nullptr;
     m_engine = nullptr;
     return m_module.bound() && m_module.Unload();
 }
@@ -74,6 +85,50 @@ QString ProcessorSession::Select(int index)
                                    : m_setup.msrDeviceFolder.toStdString();
     return QStringLiteral("LoadDriver failure!\r\n") +
            QString::fromStdString(MsrAccessHint(folder, 0));
+}
+
+bool ProcessorSession::DeferClock()
+{
+    WaitForWorker();
+    m_clockDeferred = m_engine && m_engine->SetInteger(SI_DEFER_CLOCK, 1) == 0;
+    return m_clockDeferred;
+}
+
+void ProcessorSession::MeasureInBackground(QObject* receiver,
+                                           std::function<ProcessorView(SysInfo&)> describe,
+                                           std::function<void(ProcessorView)> done)
+{
+    WaitForWorker();
+    const unsigned generation = ++m_generation;
+    m_done = std::move(done);
+    SysInfo* engine = m_engine;
+    // Until the join, the engine and m_measured are the worker's alone.
+    m_worker = std::thread([this, engine, describe = std::move(describe), receiver, generation] {
+        int measured = 0;
+        engine->GetInteger(SI_MEASURE_CLOCK, &measured);
+        m_measured = describe(*engine);
+        QMetaObject::invokeMethod(
+            receiver, [this, generation] { Deliver(generation); }, Qt::QueuedConnection);
+    });
+}
+
+void ProcessorSession::FinishMeasurement()
+{
+    Deliver(m_generation);
+}
+
+void ProcessorSession::Deliver(unsigned generation)
+{
+    // A view handed over early (FinishMeasurement) is not handed over again.
+    if (generation != m_generation || !m_done) return;
+    WaitForWorker();
+    const auto done = std::exchange(m_done, nullptr);
+    done(std::move(m_measured));
+}
+
+void ProcessorSession::WaitForWorker()
+{
+    if (m_worker.joinable()) m_worker.join();
 }
 
 ProcessorPort& ProcessorSession::Port()
@@ -171,9 +226,12 @@ bool ProcessorSession::StartMsrHelper(QString* failure, const std::function<void
     }
     setenv(kMsrHelperFdEnv, std::to_string(helper->fd()).c_str(), 1);
     m_helper = std::move(helper);
-    // A new engine object opens the registers again, through the helper now.
-    m_engine = nullptr;
-    m_module.Unload();
+    // A new engine object opens the registers again, through the helper now; it
+    // leaves the clock to the worker as the old one did.
+    const bool deferred = m_clockDeferred;
+    Unload();
     QStringList refusals;
-    return Load(failure, &refusals);
+    if (!Load(failure, &refusals)) return false;
+    if (deferred) DeferClock();
+    return true;
 }

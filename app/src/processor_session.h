@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "model/engine_binding.h"
 #include "model/processor_view.h"
@@ -17,10 +18,13 @@
 
 struct MainDialogSetup;
 
+class QObject;
+
 class ProcessorSession {
 public:
     // `setup` must outlive the session.
     explicit ProcessorSession(const MainDialogSetup& setup) : m_setup(setup) {}
+    // Waits for a measurement that runs.
     ~ProcessorSession();
     ProcessorSession(const ProcessorSession&) = delete;
     ProcessorSession& operator=(const ProcessorSession&) = delete;
@@ -33,7 +37,9 @@ public:
     bool dumpRefused() const { return m_dumpRefused; }
     // Destroys the engine object and unloads the library; false when none was bound.
     bool Unload();
-    SysInfo* engine() const { return m_engine; }
+    // The engine, for the thread the session was made on: waits first for a
+    // measurement that runs, so the engine is never called from two threads at once.
+    SysInfo* engine();
 
     // Selects the processor; when the engine could not reach its registers, the
     // message that says so with the reason and remedy on this system. A processor
@@ -43,6 +49,20 @@ public:
     // Whether the last Select detected its processor; when not, why (one sentence).
     bool selectedReadable() const { return m_readable; }
     const QString& unreadableReason() const { return m_unreadableReason; }
+
+    // From now on Select identifies the processor at once and leaves its clock to
+    // MeasureInBackground; false when the engine cannot (it measures in Select).
+    bool DeferClock();
+    bool clockDeferred() const { return m_clockDeferred; }
+    // Measures the clock the last Select left pending, then `describe`s the processor,
+    // both on a worker thread; `done` gets the view on `receiver`'s thread.
+    void MeasureInBackground(QObject* receiver,
+                             std::function<ProcessorView(SysInfo& engine)> describe,
+                             std::function<void(ProcessorView view)> done);
+    // A measurement runs, or its view has not been handed over yet.
+    bool measuring() const { return static_cast<bool>(m_done); }
+    // Waits for the measurement and hands its view over now; nothing when none runs.
+    void FinishMeasurement();
 
     // The processor the report's CPUID dump and the dialogs read: the replayed dump
     // (the one of the setup, or KESTRIX_CPU_DUMP), otherwise this machine.
@@ -79,4 +99,13 @@ private:
     bool m_registersUnreachable = false;
     bool m_helperAsked = false;
     std::unique_ptr<MsrHelperProcess> m_helper;
+
+    void WaitForWorker();
+    void Deliver(unsigned generation);
+
+    bool m_clockDeferred = false;
+    std::thread m_worker;
+    ProcessorView m_measured;                   // the worker's result, read after the join
+    std::function<void(ProcessorView)> m_done;  // set while a view is to be handed over
+    unsigned m_generation = 0;                  // which measurement a delivery belongs to
 };

@@ -354,7 +354,34 @@ void NameProcessor(CpuContext& ctx)
     NoteUnnamed(ctx);
 }
 
-bool Detect(CpuContext& ctx, EngineEnv& env, int cpu, PinFailure onPinFailure)
+namespace {
+
+// The thread runs on the detected processor.
+void MeasureAndRename(CpuContext& ctx, EngineEnv& env)
+{
+    // A counter that cannot be read (a replayed processor without a recorded rate)
+    // leaves the clock unknown, and so does one that did not advance.
+    if (ctx.hasTsc && env.port.TscReadable()) {
+        const auto mhz = static_cast<double>(MeasureClock(ctx, env) * 0.000001L);
+        ctx.clockMhz = mhz > 0 ? mhz : -1.0;
+    }
+
+    if (ctx.hasMsr) {
+        UpdateClockRatio(ctx, env);
+        NameProcessor(ctx);
+    }
+}
+
+}  // namespace
+
+void FinishDetect(CpuContext& ctx, EngineEnv& env)
+{
+    if (!ctx.cpuidSupported) return;
+    AffinityGuard pinned(env.port, ctx.selectedCpu);
+    MeasureAndRename(ctx, env);
+}
+
+bool Detect(CpuContext& ctx, EngineEnv& env, int cpu, PinFailure onPinFailure, bool measureClock)
 {
     ctx.affinityMask = cpu >= 0 && cpu < 32 ? 1u << cpu : 0;
     ctx.selectedCpu = cpu;
@@ -393,16 +420,6 @@ bool Detect(CpuContext& ctx, EngineEnv& env, int cpu, PinFailure onPinFailure)
 
     NameProcessor(ctx);
 
-    // A counter that cannot be read (a replayed processor without a recorded rate)
-    // leaves the clock unknown, and so does one that did not advance.
-    if (ctx.hasTsc && env.port.TscReadable()) {
-        const auto mhz = static_cast<double>(MeasureClock(ctx, env) * 0.000001L);
-        ctx.clockMhz = mhz > 0 ? mhz : -1.0;
-    }
-
-    if (ctx.hasMsr) {
-        UpdateClockRatio(ctx, env);
-        NameProcessor(ctx);
-    }
+    if (measureClock) MeasureAndRename(ctx, env);
     return true;
 }

@@ -14,7 +14,13 @@ enum class PinFailure {
 
 // Detection on logical processor `cpu`. False when it was refused: the context is
 // then reset, every value unknown.
-bool Detect(CpuContext& ctx, EngineEnv& env, int cpu, PinFailure onPinFailure);
+// With `measureClock` false it ends after the first naming, and FinishDetect does the
+// rest later.
+bool Detect(CpuContext& ctx, EngineEnv& env, int cpu, PinFailure onPinFailure,
+            bool measureClock = true);
+// The clock measurement on the detected processor, the ratio registers and the naming
+// that uses them: what Detect leaves out without `measureClock`.
+void FinishDetect(CpuContext& ctx, EngineEnv& env);
 
 // Steps of Detect, exposed for tests.
 int HasCpuid(CpuContext& ctx, EngineEnv& env);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include "detect.h"
 #include "fidvid.h"
@@ -34,7 +35,9 @@ bool Engine::Select(int cpu, PinFailure onPinFailure)
         ctx_.reset(new (std::nothrow) CpuContext());
         if (!ctx_) return false;
     }
-    return Detect(*ctx_, env_, cpu, onPinFailure);
+    const bool detected = Detect(*ctx_, env_, cpu, onPinFailure, !deferClock_);
+    clockPending_ = detected && deferClock_;
+    return detected;
 }
 
 const char* Engine::GetText(uint32_t id, char* buffer)
@@ -76,6 +79,11 @@ int Engine::GetInteger(uint32_t id, int* out)
         *out = env_.driver.driverStatus;
         return env_.driver.driverStatus;
     }
+    if (id == SI_MEASURE_CLOCK) {
+        *out = clockPending_ ? 1 : 0;
+        if (std::exchange(clockPending_, false) && ctx_) FinishDetect(*ctx_, env_);
+        return 0;
+    }
     if (id >= SI_SELECT_CPU && id <= SI_SELECT_CPU_LAST) {
         Select(static_cast<int>(id - SI_SELECT_CPU), PinFailure::DetectUnpinned);
         *out = 0;
@@ -98,6 +106,10 @@ int Engine::GetInteger(uint32_t id, int* out)
 int Engine::SetInteger(uint32_t id, int value)
 {
     if (id == SI_SELECT_CPU_NUMBER) return Select(value, PinFailure::Refuse) ? 0 : -1;
+    if (id == SI_DEFER_CLOCK) {
+        deferClock_ = value != 0;
+        return 0;
+    }
     if (!InPropertyRange(id) || !ctx_) return -1;
     WriteFidVid(*ctx_, env_, id, value);
     return 0;

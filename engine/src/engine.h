@@ -31,4 +31,6 @@ private:
 
     EngineEnv env_;
     std::unique_ptr<CpuContext> ctx_;
+    bool deferClock_ = false;    // selects leave the clock to SI_MEASURE_CLOCK
+    bool clockPending_ = false;  // the last select left the clock pending
 };

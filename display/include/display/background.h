@@ -41,6 +41,9 @@ public:
     // top-left corner. Returns whether a background is now active.
     bool Apply(const QString& path, int gray, QSize visible = LargestScreenSize());
     void Clear();
+    // Frees the loaded file's pixels: the brush holds its own copy of the picture, so a
+    // window that only paints the brush keeps the picture once. image() is empty after.
+    void ReleaseImage() { m_image.Release(); }
 
     bool active() const { return m_active; }
     // The picture as a pattern brush; Qt::NoBrush while no background is active.

@@ -49,6 +49,13 @@ inline constexpr uint32_t SI_ENGINE_DATE = 2;
 inline constexpr uint32_t SI_ENGINE_AUTHOR = 3;
 // Driver status (GetInteger only).
 inline constexpr uint32_t SI_DRIVER_STATUS = 16;
+// Clock on request. SetInteger(SI_DEFER_CLOCK, 1): from now on a select identifies the
+// processor and leaves the clock measurement (and the ratio registers and the naming
+// that follow it) pending; GetInteger(SI_MEASURE_CLOCK) runs what is pending (*out 1)
+// or nothing (*out 0). The values then equal those of an undeferred select. Without
+// it, or after SetInteger(SI_DEFER_CLOCK, 0), a select measures at once.
+inline constexpr uint32_t SI_DEFER_CLOCK = 0x20;
+inline constexpr uint32_t SI_MEASURE_CLOCK = 0x21;
 // Select logical processor n (0..31): SI_SELECT_CPU + n, GetInteger only.
 inline constexpr uint32_t SI_SELECT_CPU = 0x1100;
 inline constexpr uint32_t SI_SELECT_CPU_LAST = 0x111F;
