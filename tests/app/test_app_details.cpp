@@ -125,7 +125,16 @@ TEST(DetailsSwitches, DetailsPrintsTheDumpsTopologyAndReasons)
                        std::string(EmptyCauseText(EmptyCause::LiveMachineOnly)) + ")"),
               std::string::npos)
         << out;
-    // No engine was needed: the folder has none.
+    // The window's empty values, each with the reason its tooltip gives: the dump records
+    // no counter rate and no registers, and the processor has no third-level cache.
+    const std::string notInDump = EmptyCauseText(EmptyCause::NotInDump);
+    EXPECT_NE(out.find("\nEmpty values\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  Internal Clock    : " + notInDump + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  Multiplier        : " + notInDump + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("  L3 Cache          : ") +
+                       EmptyCauseText(EmptyCause::NotReported) + "\n"),
+              std::string::npos)
+        << out;
 }
 
 QJsonObject JsonOf(const RunResult& run)
@@ -175,6 +184,12 @@ TEST(DetailsSwitches, JsonHasTheSameFieldsWithReasons)
         if (!o[key].isNull()) continue;
         EXPECT_TRUE(o.contains(key + "_reason")) << key.toStdString() << " is null without reason";
     }
+    // The window's empty values by name, with the same reasons.
+    const QJsonObject empty = o["empty_values"].toObject();
+    EXPECT_EQ(empty["clock"].toString(), QString::fromUtf8(EmptyCauseText(EmptyCause::NotInDump)));
+    EXPECT_EQ(empty["l3_cache"].toString(),
+              QString::fromUtf8(EmptyCauseText(EmptyCause::NotReported)));
+    EXPECT_FALSE(empty.contains("vendor_string"));  // filled
 }
 
 TEST(DetailsSwitches, JsonOfThisMachineParses)
