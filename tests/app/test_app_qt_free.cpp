@@ -1,4 +1,5 @@
-// The runs that only print (Kestrix --report, --help, --version; corvane-query) load no Qt
+// The runs that only print (Kestrix --report, --details, --json, --help, --version;
+// corvane-query) load no Qt
 // library: the dynamic loader's own trace of every file it maps is read after the run.
 // The window's runs load the window library, and without it they say so and fail.
 #include <gtest/gtest.h>
@@ -67,6 +68,8 @@ TEST(QtFree, PrintingRunsMapNoQtLibrary)
     const Case cases[] = {
         {"Kestrix --report", {}, {"--report"}, "Intel Pentium 4 HT (Northwood)", true, false},
         {"Kestrix /P1 --report", {}, {"/P1", "--report"}, "Northwood", true, false},
+        {"Kestrix --details", {}, {"--details"}, "Empty values", true, false},
+        {"Kestrix --json", {}, {"--json"}, "\"schema\": 1", true, false},
         {"Kestrix --help", {}, {"--help"}, "Usage: Kestrix", false, false},
         {"Kestrix --version", {}, {"--version"}, "Kestrix ", false, false},
         {"corvane-query", query, {}, "Pentium(R) 4", true, false},
