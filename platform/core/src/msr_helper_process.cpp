@@ -76,6 +76,7 @@ bool MsrHelperProcess::Start(const std::vector<std::string>& command, std::strin
         return false;
     }
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
     char pathVar[] = "PATH=/usr/sbin:/usr/bin:/sbin:/bin";

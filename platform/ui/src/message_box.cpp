@@ -161,8 +161,9 @@ int messageBox(QWidget* owner, const QString& text, const QString& caption, Mess
 }
 
 int messageBoxWithCheck(QWidget* owner, const QString& text, const QString& caption,
-                        const QString& checkText, bool* checked, MessageButtons buttons,
-                        MessageIcon icon)
+                        const QString& checkText,
+                        bool* checked,  // NOLINT(readability-non-const-parameter): written back
+                        MessageButtons buttons, MessageIcon icon)
 {
     return deliver(owner, Message{text, caption, buttons, icon, checkText, checked});
 }
