@@ -18,7 +18,6 @@
 #include "tools/transmeta_dialog.h"
 
 #include "main_dialog.h"
-#include "model/empty_reason_fields.h"
 #include "model/language.h"
 #include "model/settings.h"
 #include "model/window_texts.h"
@@ -86,10 +85,8 @@ void CMainDialog::OpenDetails()
     DetailsInput input;
     input.port = &m_session.Port();
     input.dumpPath = m_session.DumpPath();
-    Details details = ReadDetails(input);
-    for (const EmptyValue& v : EmptyValues(m_view))
-        details.emptyValues.push_back({v.label, v.key, EmptyCauseText(v.cause)});
-    CDetailsDialog dialog(details, this);
+    input.view = &m_view;
+    CDetailsDialog dialog(ReadDetails(input), this);
     dialog.exec();
 }
 

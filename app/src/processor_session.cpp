@@ -158,20 +158,13 @@ ProcessorPort& ProcessorSession::Port()
 
 ValueSource ProcessorSession::Source(int index)
 {
-    ValueSource source;
-    source.processor = index;
-    source.msrDeviceFolder = m_setup.msrDeviceFolder.toStdString();
     const CpuDump* dump = m_setup.dump.get();
     if (!dump && !m_setup.port) {
         if (const auto* replay = dynamic_cast<const ReplayProcessorPort*>(&Port())) {
             dump = &replay->dump();
         }
     }
-    source.dump = dump != nullptr;
-    if (dump && index >= 0 && static_cast<size_t>(index) < dump->processors.size()) {
-        source.replayed = &dump->processors[static_cast<size_t>(index)];
-    }
-    return source;
+    return SourceOf(dump, index, m_setup.msrDeviceFolder.toStdString());
 }
 
 std::string ProcessorSession::DumpPath() const

@@ -12,7 +12,6 @@
 #include "model/bios_info.h"
 #include "model/details.h"
 #include "model/details_text.h"
-#include "model/empty_reason_fields.h"
 #include "model/engine_binding.h"
 #include "model/processor_select.h"
 #include "model/program_paths.h"
@@ -119,13 +118,8 @@ int PrintView(const PrintedView& printed, const std::vector<std::string>& args,
     ProcessorViewInput input;
     input.osLine = JoinOsLine(os);
     input.totalMemory = TotalPhysicalMemory();
-    input.source.processor = switches.cpuIndex;
-    if (const auto* replay = dynamic_cast<const ReplayProcessorPort*>(port.get())) {
-        const auto& processors = replay->dump().processors;
-        input.source.dump = true;
-        if (static_cast<std::size_t>(switches.cpuIndex) < processors.size())
-            input.source.replayed = &processors[static_cast<std::size_t>(switches.cpuIndex)];
-    }
+    const auto* replay = dynamic_cast<const ReplayProcessorPort*>(port.get());
+    input.source = SourceOf(replay ? &replay->dump() : nullptr, switches.cpuIndex);
     const ProcessorView view = DescribeProcessor(engine, input);
     const std::string text = printed.make(PrintSource{engine, *port, view, os, dumpPath});
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -141,10 +135,8 @@ Details SourceDetails(const PrintSource& source)
     DetailsInput input;
     input.port = &source.port;
     input.dumpPath = source.dumpPath;
-    Details details = ReadDetails(input);
-    for (const EmptyValue& v : EmptyValues(source.view))
-        details.emptyValues.push_back({v.label, v.key, EmptyCauseText(v.cause)});
-    return details;
+    input.view = &source.view;
+    return ReadDetails(input);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "model/empty_reason.h"
+#include "model/empty_reason_fields.h"
 #include "platform/processor_port.h"
 
 namespace {
@@ -331,6 +332,10 @@ Details ReadDetails(const DetailsInput& input)
     d.live = input.dumpPath.empty();
     d.source = d.live ? "this machine" : input.dumpPath;
     d.processorCount = std::max(1, port.ProcessorCount());
+    if (input.view) {
+        for (const EmptyValue& v : EmptyValues(*input.view))
+            d.emptyValues.push_back({v.label, v.key, EmptyCauseText(v.cause)});
+    }
 
     std::vector<ProcessorLeaves> leaves(static_cast<size_t>(d.processorCount));
     for (int cpu = 0; cpu < d.processorCount; ++cpu)

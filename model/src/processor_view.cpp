@@ -1,9 +1,12 @@
 #include "model/processor_view.h"
 
+#include <utility>
+
 #include "corvane/sysinfo.h"
 #include "model/engine_text.h"
 #include "model/report_number.h"
 #include "model/window_texts.h"
+#include "platform/cpu_dump.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -46,6 +49,17 @@ constexpr FirstLevelRow kFirstLevelRows[] = {
 // clang-format on
 
 }  // namespace
+
+ValueSource SourceOf(const CpuDump* dump, int processor, std::string msrDeviceFolder)
+{
+    ValueSource source;
+    source.processor = processor;
+    source.msrDeviceFolder = std::move(msrDeviceFolder);
+    source.dump = dump != nullptr;
+    if (dump && processor >= 0 && static_cast<size_t>(processor) < dump->processors.size())
+        source.replayed = &dump->processors[static_cast<size_t>(processor)];
+    return source;
+}
 
 const std::string& ProcessorView::text(int controlId) const
 {

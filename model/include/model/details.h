@@ -162,8 +162,13 @@ struct Details {
     std::vector<EmptyValue> emptyValues;
 };
 
+struct ProcessorView;
+
 struct DetailsInput {
     ProcessorPort* port = nullptr;
+    // The main window's view of the selected processor: its empty values join the
+    // details with their reasons. Null: none.
+    const ProcessorView* view = nullptr;
     // The replayed dump's file; empty: the port is this machine.
     std::string dumpPath;
     // The live machine's /sys (tests pass a folder tree).

@@ -12,6 +12,7 @@
 #include "resources/resource_ids.h"
 
 class SysInfo;
+struct CpuDump;
 struct DumpProcessor;
 
 // Every display text of the main window (value boxes and the labels of the first
@@ -67,6 +68,10 @@ struct ValueSource {
     std::string msrDeviceFolder;              // where <folder>/N/msr lie; empty: /dev/cpu
     int processor = 0;                        // the selected processor
 };
+
+// The source of processor `processor`'s values: its section of `dump` (null: this
+// machine, whose register devices lie in `msrDeviceFolder`, empty for /dev/cpu).
+ValueSource SourceOf(const CpuDump* dump, int processor, std::string msrDeviceFolder = {});
 
 // What the window and the report know besides the engine.
 struct ProcessorViewInput {
