@@ -86,6 +86,8 @@ void CMainDialog::OpenDetails()
     input.port = &m_session.Port();
     input.dumpPath = m_session.DumpPath();
     input.view = &m_view;
+    input.processor = m_cpuIndex;
+    input.engine = m_session.engine();
     CDetailsDialog dialog(ReadDetails(input), this);
     dialog.exec();
 }

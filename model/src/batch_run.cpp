@@ -60,14 +60,14 @@ const PrintedView* SelectedView(const Switches& switches)
     return nullptr;
 }
 
-// The printed view of the processor "/P" names: the dump (or this machine), the engine
-// bound beside the program, one selection.
-int PrintView(const PrintedView& printed, const std::vector<std::string>& args,
-              std::unique_ptr<CpuDump> dump)
+}  // namespace
+
+int PrintProcessorView(PrintRequest request, std::string* text)
 {
+    std::unique_ptr<CpuDump> dump = std::move(request.dump);
     const std::string dumpPath = dump ? dump->path : std::string();
     const std::string programFile = CurrentProgramFile();
-    const std::string title = ApplicationTitle(programFile);
+    const std::string& title = request.title;
 
     EngineBinding binding;
     if (!binding.Load(ProgramFolderOf(programFile), dump.get())) {
@@ -96,14 +96,14 @@ int PrintView(const PrintedView& printed, const std::vector<std::string>& args,
     } else {
         port = std::make_unique<RealProcessorPort>();
     }
-    const Switches switches = ParseSwitches(args, static_cast<unsigned>(port->ProcessorCount()));
+    const int cpu = request.processor(port->ProcessorCount());
 
     SysInfo& engine = *binding.engine();
-    const std::string unreadable = SelectEngineProcessor(engine, *port, switches.cpuIndex);
+    const std::string unreadable = SelectEngineProcessor(engine, *port, cpu);
     if (!unreadable.empty()) {
         // A report of empty values would pass for data.
         std::fprintf(stderr, "%s: %s\n", title.c_str(),
-                     UnreadableProcessorText(switches.cpuIndex, unreadable).c_str());
+                     UnreadableProcessorText(cpu, unreadable).c_str());
         return kExitUnreadable;
     }
     int driverStatus = 1;
@@ -119,14 +119,11 @@ int PrintView(const PrintedView& printed, const std::vector<std::string>& args,
     input.osLine = JoinOsLine(os);
     input.totalMemory = TotalPhysicalMemory();
     const auto* replay = dynamic_cast<const ReplayProcessorPort*>(port.get());
-    input.source = SourceOf(replay ? &replay->dump() : nullptr, switches.cpuIndex);
+    input.source = SourceOf(replay ? &replay->dump() : nullptr, cpu);
     const ProcessorView view = DescribeProcessor(engine, input);
-    const std::string text = printed.make(PrintSource{engine, *port, view, os, dumpPath});
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    *text = request.make(PrintSource{engine, *port, view, os, dumpPath, cpu});
     return kExitOk;
 }
-
-}  // namespace
 
 namespace {
 
@@ -136,6 +133,8 @@ Details SourceDetails(const PrintSource& source)
     input.port = &source.port;
     input.dumpPath = source.dumpPath;
     input.view = &source.view;
+    input.processor = source.processor;
+    input.engine = &source.engine;
     return ReadDetails(input);
 }
 
@@ -228,5 +227,15 @@ int RunPrintMode(std::vector<std::string> args)
         }
         setenv(kCpuDumpEnv, dumpPath.c_str(), 1);
     }
-    return PrintView(*printed, args, std::move(dump));
+    PrintRequest request;
+    request.make = printed->make;
+    request.title = ApplicationTitle(CurrentProgramFile());
+    request.dump = std::move(dump);
+    request.processor = [&args](int count) {
+        return ParseSwitches(args, static_cast<unsigned>(count)).cpuIndex;
+    };
+    std::string text;
+    const int status = PrintProcessorView(std::move(request), &text);
+    if (status == kExitOk) std::fwrite(text.data(), 1, text.size(), stdout);
+    return status;
 }

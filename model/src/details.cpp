@@ -391,10 +391,23 @@ Details ReadDetails(const DetailsInput& input)
         }
         d.extensions = DecodeExtensions(*first);
         d.caches = DecodeCaches(leaves, d.topology);
+        if (d.caches.empty() && input.engine) d.caches = EngineCaches(*input.engine);
         if (d.caches.empty()) d.cachesReason = EmptyCauseText(EmptyCause::NotReported);
         FillHypervisor(*first, &d);
         FillFrequencies(*first, &d);
     }
+    d.selected = input.processor;
+    const bool inRange = input.processor >= 0 && input.processor < d.processorCount;
+    const ProcessorLeaves* selected =
+        inRange ? &leaves[static_cast<size_t>(input.processor)] : nullptr;
+    std::string unread;
+    if (!selected || !selected->read) {
+        unread = EmptyCauseText(EmptyCause::ProcessorUnreadable);
+    } else if (!selected->Has(0)) {
+        unread = "this processor has no CPUID instruction";
+    }
+    d.identification = Identify(unread.empty() ? selected : nullptr, unread, input.view,
+                                first == leaves.end() ? std::vector<std::string>() : d.extensions);
     if (d.live) {
         FillLive(input, leaves, &d);
     } else {

@@ -5,8 +5,10 @@
 #include <bit>
 #include <map>
 #include <set>
+#include <string_view>
 #include <tuple>
 
+#include "corvane/sysinfo.h"
 #include "model/details.h"
 #include "model/empty_reason.h"
 
@@ -187,4 +189,45 @@ std::vector<CacheDetail> DecodeCaches(const std::vector<ProcessorLeaves>& proces
         return a.type < b.type;  // data, instruction, unified
     });
     return result;
+}
+
+std::vector<CacheDetail> EngineCaches(SysInfo& engine)
+{
+    const auto ask = [&](uint32_t id) {
+        int value = -1;
+        return engine.GetInteger(id, &value) == 0 ? value : -1;
+    };
+    struct Row {
+        int level;
+        const char* type;
+        uint32_t size, ways, line;  // kilobytes; 0: the engine has no id for it
+    };
+    // clang-format off
+    constexpr Row kRows[] = {
+        {1, "data",        SI_L1_D_CACHE,       SI_L1_D_WAYS, SI_L1_D_LINE},
+        {1, "instruction", SI_L1_I_CACHE,       SI_L1_I_WAYS, SI_L1_I_LINE},
+        {1, "unified",     SI_L1_UNIFIED_CACHE, 0,            0},
+        {2, "unified",     SI_L2_CACHE,         SI_L2_WAYS,   SI_L2_LINE},
+        {3, "unified",     SI_L3_CACHE,         SI_L3_WAYS,   SI_L3_LINE},
+    };
+    // clang-format on
+    std::vector<CacheDetail> caches;
+    for (const Row& row : kRows) {
+        const int kilobytes = ask(row.size);
+        if (kilobytes <= 0) continue;
+        CacheDetail c;
+        c.level = row.level;
+        c.type = row.type;
+        c.sizeBytes = static_cast<long long>(kilobytes) * 1024;
+        // The engine names a fully associative cache's ways "Full".
+        char text[256] = {};
+        const bool fully =
+            row.ways && engine.GetString(row.ways, text) == 0 && std::string_view(text) == "Full";
+        const int ways = row.ways ? ask(row.ways) : -1;
+        c.ways = fully ? 0 : ways > 0 ? ways : -1;
+        const int line = row.line ? ask(row.line) : -1;
+        c.lineSize = line > 0 ? line : 0;
+        caches.push_back(c);
+    }
+    return caches;
 }

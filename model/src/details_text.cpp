@@ -1,5 +1,6 @@
 #include "model/details_text.h"
 
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -56,8 +57,11 @@ std::string CacheText(const CacheDetail& c)
 {
     if (!c.reason.empty()) return Empty(c.reason);
     std::string text = SizeText(c.sizeBytes) + ", ";
-    text += c.ways == 0 ? std::string("fully associative") : std::to_string(c.ways) + "-way";
-    text += ", " + std::to_string(c.lineSize) + "-byte lines, ";
+    text += c.ways == 0  ? std::string("fully associative")
+            : c.ways < 0 ? "ways " + Empty("not reported by this processor")
+                         : std::to_string(c.ways) + "-way";
+    text += c.lineSize > 0 ? ", " + std::to_string(c.lineSize) + "-byte lines, "
+                           : ", lines " + Empty("not reported by this processor") + ", ";
     if (c.sharedBy < 0) {
         text += "shared by " + Empty("not reported by this processor");
     } else {
@@ -194,6 +198,14 @@ std::string ProcessorTable(const Details& d)
 
 // ---- JSON ---------------------------------------------------------------------------
 
+// The shortest decimal that reads back as `value`, with '.' whatever the locale.
+std::string Real(double value)
+{
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("null");
+}
+
 std::string Quoted(const std::string& text)
 {
     std::string out = "\"";
@@ -279,6 +291,15 @@ public:
             Key(name + "_reason").String(t.reason);
         }
     }
+    void Field(const std::string& name, const DetailReal& r)
+    {
+        if (r.known()) {
+            Key(name).Value(Real(r.value));
+        } else {
+            Key(name).Null();
+            Key(name + "_reason").String(r.reason);
+        }
+    }
     void NullWithReason(const std::string& name, const std::string& reason)
     {
         Key(name).Null();
@@ -313,17 +334,27 @@ void JsonCache(Json& j, const CacheDetail& c)
         j.End('}');
         return;
     }
+    const char* notReported = "not reported by this processor";
     j.Key("size_bytes").Number(c.sizeBytes);
-    j.Key("fully_associative").Bool(c.ways == 0);
-    if (c.ways == 0) {
-        j.NullWithReason("ways", "fully associative");
+    if (c.ways < 0) {
+        j.NullWithReason("fully_associative", notReported);
+        j.NullWithReason("ways", notReported);
     } else {
-        j.Key("ways").Number(c.ways);
+        j.Key("fully_associative").Bool(c.ways == 0);
+        if (c.ways == 0) {
+            j.NullWithReason("ways", "fully associative");
+        } else {
+            j.Key("ways").Number(c.ways);
+        }
     }
-    j.Key("line_size").Number(c.lineSize);
+    if (c.lineSize > 0) {
+        j.Key("line_size").Number(c.lineSize);
+    } else {
+        j.NullWithReason("line_size", notReported);
+    }
     if (c.sharedBy < 0) {
-        j.NullWithReason("shared_by", "not reported by this processor");
-        j.NullWithReason("instances", "not reported by this processor");
+        j.NullWithReason("shared_by", notReported);
+        j.NullWithReason("instances", notReported);
     } else {
         j.Key("shared_by").Number(c.sharedBy);
         j.Key("instances").Number(c.instances);
@@ -443,7 +474,34 @@ std::string DetailsJson(const Details& d)
     j.End('}');
     j.Field("vendor",
             DetailText{d.vendor, d.vendor.empty() ? "not reported by this processor" : ""});
+    const Identification& id = d.identification;
+    j.Key("processor").Number(d.selected);
+    j.Field("signature", id.signature);
+    j.Field("family", id.family);
+    j.Field("model", id.model);
+    j.Field("stepping", id.stepping);
+    j.Field("name", id.name);
     j.Field("brand", DetailText{d.brand, d.brand.empty() ? "not reported by this processor" : ""});
+    j.Field("code_name", id.codeName);
+    j.Field("platform", id.platform);
+    j.Field("process", id.process);
+    j.Field("process_nm", id.processNm);
+    j.Key("clocks").Begin('{');
+    j.Field("current_mhz", id.clockMhz);
+    j.Field("system_clock_mhz", id.systemClockMhz);
+    j.Field("system_bus_mhz", id.systemBusMhz);
+    j.Field("multiplier", id.multiplier);
+    j.Field("original_clock_mhz", id.originalClockMhz);
+    j.Field("original_system_clock_mhz", id.originalSystemClockMhz);
+    j.Field("original_system_bus_mhz", id.originalSystemBusMhz);
+    j.Field("original_multiplier", id.originalMultiplier);
+    j.Field("base_mhz", d.baseMhz);
+    j.Field("max_mhz", d.maximumMhz);
+    j.Field("bus_mhz", d.busMhz);
+    j.End('}');
+    j.Key("flags").Begin('[');
+    for (const std::string& f : id.flags) j.String(f);
+    j.End(']');
     j.Key("logical_processors").Number(d.processorCount);
     if (d.topology.known) {
         const Topology& t = d.topology;
@@ -482,9 +540,6 @@ std::string DetailsJson(const Details& d)
     if (d.caches.empty()) j.Key("caches_reason").String(d.cachesReason);
     j.Key("hypervisor_present").Bool(d.hypervisorPresent);
     j.Field("hypervisor", d.hypervisor);
-    j.Field("base_mhz", d.baseMhz);
-    j.Field("max_mhz", d.maximumMhz);
-    j.Field("bus_mhz", d.busMhz);
     if (d.invariantTsc.known()) {
         j.Key("invariant_tsc").Bool(d.invariantTsc.value == "yes");
     } else {

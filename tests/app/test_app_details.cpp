@@ -167,8 +167,8 @@ TEST(DetailsSwitches, JsonHasTheSameFieldsWithReasons)
     const QString onlyLive = QString::fromUtf8(EmptyCauseText(EmptyCause::LiveMachineOnly));
     EXPECT_TRUE(o["vulnerabilities"].isNull());
     EXPECT_EQ(o["vulnerabilities_reason"].toString(), onlyLive);
-    EXPECT_TRUE(o["base_mhz"].isNull());
-    EXPECT_EQ(o["base_mhz_reason"].toString(),
+    EXPECT_TRUE(o["clocks"]["base_mhz"].isNull());
+    EXPECT_EQ(o["clocks"]["base_mhz_reason"].toString(),
               QString::fromUtf8(EmptyCauseText(EmptyCause::NotReported)));
     const QJsonArray processors = o["processors"].toArray();
     ASSERT_EQ(processors.size(), 2);

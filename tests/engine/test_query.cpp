@@ -75,7 +75,10 @@ TEST(Query, ArgumentErrorsExitWithTwo)
                                                                                {"--cpu", "-1"},
                                                                                {"--cpu", "x"},
                                                                                {"--bogus"},
-                                                                               {"--cpu-dump"}}) {
+                                                                               {"--cpu-dump"},
+                                                                               {"--json=names"},
+                                                                               {"--output"},
+                                                                               {"--output="}}) {
         const RunResult r = Execute(kQuery, args);
         EXPECT_EQ(r.status, 2) << args[0];
         EXPECT_NE(r.err.find("Usage:"), std::string::npos);
@@ -84,7 +87,9 @@ TEST(Query, ArgumentErrorsExitWithTwo)
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--cpu-dump"), std::string::npos);
     // Every exit status the program ends with is named, the output error too.
-    EXPECT_NE(help.out.find("4 standard output could not be written"), std::string::npos)
+    EXPECT_NE(
+        help.out.find("4 the output\n(standard output or --output FILE) could not be written"),
+        std::string::npos)
         << help.out;
 }
 
@@ -108,7 +113,7 @@ TEST(Query, DumpErrorsNameFileAndLineAndExitWithThree)
 TEST(Query, JsonOfAReplayedPentiumIII)
 {
     const RunResult r =
-        Execute(kQuery, {"--json", "--cpu-dump", kFixtures + "pentium3-coppermine.txt"});
+        Execute(kQuery, {"--json=ids", "--cpu-dump", kFixtures + "pentium3-coppermine.txt"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");  // the replayed driver always loads
     EXPECT_EQ(r.out.front(), '{');
@@ -135,7 +140,7 @@ TEST(Query, JsonOfAReplayedPentiumIII)
     EXPECT_EQ(r.out.find("\"0x1217\""), std::string::npos);
 
     const RunResult refresh = Execute(
-        kQuery, {"--json", "--refresh", "--cpu-dump=" + kFixtures + "pentium3-coppermine.txt"});
+        kQuery, {"--json=ids", "--refresh", "--cpu-dump=" + kFixtures + "pentium3-coppermine.txt"});
     ASSERT_EQ(refresh.status, 0);
     EXPECT_NEAR(ClockOf(refresh.out, "0x102A"), 933.0, 5.0);
     EXPECT_NE(refresh.out.find("\"0x1068\": {\"integer\": 0, \"rc\": 0}"), std::string::npos);
@@ -146,7 +151,7 @@ TEST(Query, JsonOfAReplayedPentiumIII)
 TEST(Query, NameSourceInTextAndJson)
 {
     const std::string dump = kFixtures + "unknown-vendor-genuineiotel.txt";
-    const RunResult json = Execute(kQuery, {"--json", "--cpu-dump", dump});
+    const RunResult json = Execute(kQuery, {"--json=ids", "--cpu-dump", dump});
     ASSERT_EQ(json.status, 0) << json.err;
     EXPECT_NE(
         json.out.find(
@@ -242,7 +247,7 @@ TEST(Query, CpuPastThirtyOneOfASixtyFourProcessorDump)
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.answer), std::string::npos) << r.out;
     }
-    const RunResult json = Execute(kQuery, {"--cpu-dump", dump.string(), "--cpu=40", "--json"});
+    const RunResult json = Execute(kQuery, {"--cpu-dump", dump.string(), "--cpu=40", "--json=ids"});
     EXPECT_EQ(json.status, 0) << json.err;
     EXPECT_NE(json.out.find("\"0x1047\": {\"string\": \"28\", \"text\": \"28\", \"integer\": 40"),
               std::string::npos)

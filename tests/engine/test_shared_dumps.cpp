@@ -112,7 +112,7 @@ TEST(SharedDumps, SelectedProcessorsAgainstTheTables)
     }
 }
 
-// corvane-query --json succeeds on every dump. Runs the processes a few at a
+// corvane-query --json=ids succeeds on every dump. Runs the processes a few at a
 // time, since each measures the clock for half a second.
 TEST(SharedDumps, CorvaneQueryJsonOnEveryDump)
 {
@@ -150,7 +150,7 @@ TEST(SharedDumps, CorvaneQueryJsonOnEveryDump)
             FILE* f = std::fopen(out.c_str(), "w");
             if (!f) _exit(99);
             dup2(fileno(f), 1);
-            execl(query.c_str(), query.c_str(), "--json", "--cpu-dump", file.c_str(), nullptr);
+            execl(query.c_str(), query.c_str(), "--json=ids", "--cpu-dump", file.c_str(), nullptr);
             _exit(127);
         }
         running.push_back({pid, file, out});

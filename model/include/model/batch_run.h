@@ -3,8 +3,12 @@
 // is the window's (the window library).
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/cpu_dump.h"
 
 #include "model/os_name.h"
 #include "model/processor_view.h"
@@ -22,6 +26,7 @@ struct PrintSource {
     const ProcessorView& view;
     const OsTexts& os;
     std::string dumpPath;  // the replayed dump's file; empty: this machine
+    int processor = 0;     // the processor selected
 };
 
 // A printed view: the long option that asks for it and the text it prints.
@@ -47,6 +52,21 @@ inline constexpr PrintedView kPrintedViews[] = {
     {&Switches::json,    PrintedJson},
 };
 // clang-format on
+
+// A printed view of one processor, for any program of the tool: the dump read at start
+// (null: this machine), the engine bound beside the program, one selection.
+struct PrintRequest {
+    std::string (*make)(const PrintSource& source) = nullptr;
+    std::string title;              // the program's name in its messages
+    std::unique_ptr<CpuDump> dump;  // null: this machine
+    // The processor to select, given how many the machine (or the dump) has.
+    std::function<int(int processorCount)> processor;
+};
+
+// Binds the engine, selects the processor and makes the view; the reason for a failure
+// goes to standard error. Returns the exit status of RunPrintMode (below); `*text` holds
+// the view when it is 0.
+int PrintProcessorView(PrintRequest request, std::string* text);
 
 // Takes Qt's "-platform NAME" (or "--platform NAME") out of `args`: the window chooses
 // from it like from QT_QPA_PLATFORM, and a run without a window has no use for it.

@@ -17,6 +17,7 @@
 #include "platform/cpuid_regs.h"
 
 class ProcessorPort;
+class SysInfo;
 
 // The CPUID leaves of one logical processor that the details read.
 struct ProcessorLeaves {
@@ -84,8 +85,8 @@ struct CacheDetail {
     int level = 0;
     std::string type;  // "data", "instruction", "unified"
     long long sizeBytes = 0;
-    int ways = 0;  // 0: fully associative
-    int lineSize = 0;
+    int ways = 0;        // 0: fully associative; -1: not reported
+    int lineSize = 0;    // 0: not reported
     int sharedBy = -1;   // logical processors sharing one; -1 when not reported
     int instances = -1;  // how many there are over the processors read; -1 when not known
     std::string reason;  // why the cache's figures are empty (the level is known)
@@ -95,6 +96,11 @@ struct CacheDetail {
 // two kinds of level 1 and 2 cache). Leaf 4 or 0x8000001D; AMD's 0x80000005/6 otherwise.
 std::vector<CacheDetail> DecodeCaches(const std::vector<ProcessorLeaves>& processors,
                                       const Topology& topology);
+
+// The caches the engine decodes for its selected processor (leaf 2's descriptors and
+// the vendors' tables), for processors whose leaves describe none the way DecodeCaches
+// reads them. Sharing is not known this way.
+std::vector<CacheDetail> EngineCaches(SysInfo& engine);
 
 // A value that may be empty; `reason` says why when it is.
 struct DetailNumber {
@@ -107,6 +113,30 @@ struct DetailText {
     std::string value;
     std::string reason;
     bool known() const { return reason.empty(); }
+};
+
+// A figure with a fractional part (a clock, a multiplier) that may be empty.
+struct DetailReal {
+    double value = 0;
+    std::string reason;
+    bool known() const { return reason.empty(); }
+};
+
+// The selected processor as people name it: the signature decoded, and the main
+// window's names, clocks and feature labels as numbers and lists.
+struct Identification {
+    DetailText signature;                  // leaf 1 EAX: "0x00B00F21"
+    DetailNumber family, model, stepping;  // with the extended fields folded in
+    DetailText name;                       // the program's name of the processor
+    DetailText codeName;
+    DetailText platform;   // the socket or package
+    DetailText process;    // "0.13 um"
+    DetailReal processNm;  // the same in nanometres
+    // Megahertz (the multiplier as it is): as measured now, and the original values.
+    DetailReal clockMhz, systemClockMhz, systemBusMhz, multiplier;
+    DetailReal originalClockMhz, originalSystemClockMhz, originalSystemBusMhz, originalMultiplier;
+    // The main window's lit feature labels, then the extensions not among them.
+    std::vector<std::string> flags;
 };
 
 struct ProcessorDetail {
@@ -128,6 +158,8 @@ struct ProcessorDetail {
 
 struct Details {
     bool live = false;
+    int selected = 0;  // the processor the identification is of
+    Identification identification;
     std::string source;  // "this machine", or the dump's file name
     std::string vendor;
     std::string brand;
@@ -169,6 +201,9 @@ struct DetailsInput {
     // The main window's view of the selected processor: its empty values join the
     // details with their reasons. Null: none.
     const ProcessorView* view = nullptr;
+    // The engine, on the processor of `view`: the caches it decodes stand in where the
+    // leaves describe none. Null: none.
+    SysInfo* engine = nullptr;
     // The replayed dump's file; empty: the port is this machine.
     std::string dumpPath;
     // The live machine's /sys (tests pass a folder tree).
@@ -179,6 +214,13 @@ struct DetailsInput {
     int clockWindowMs = 100;
     // The time-stamp counter's rate; 0: from leaf 0x15 or measured through the port.
     double tscMhz = 0;
+    // The processor `view` is of; its leaves give the signature.
+    int processor = 0;
 };
+
+// The identification of `leaves` (null: not read, `unread` says why) as `view` (null:
+// none) shows it; `extensions` are the processor's, in table order.
+Identification Identify(const ProcessorLeaves* leaves, const std::string& unread,
+                        const ProcessorView* view, const std::vector<std::string>& extensions);
 
 Details ReadDetails(const DetailsInput& input);

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/file_read.h"
-#include "platform/write_all.h"
+#include "platform/replace_file.h"
 
 namespace {
 
@@ -189,72 +189,6 @@ ReadStatus ReadWholeFile(const std::string& path, std::string* text, struct stat
     }
     ::close(fd);
     return ReadStatus::Ok;
-}
-
-mode_t CurrentUmask()
-{
-    // Read without changing it: umask() itself can only be queried by setting it.
-    if (FILE* f = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        unsigned mask = 0;
-        bool found = false;
-        while (!found && std::fgets(line, sizeof line, f)) {
-            found = std::sscanf(line, "Umask: %o", &mask) == 1;
-        }
-        std::fclose(f);
-        if (found) return static_cast<mode_t>(mask & 0777);
-    }
-    return 022;
-}
-
-// Writes `content` to a temporary file beside `path` and renames it over `path`, keeping
-// the old file's permissions and owner.
-bool ReplaceFile(const std::string& path, std::string_view content)
-{
-    std::string target = path;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        // Never through a link somebody else planted: it could aim at any file of ours.
-        if (st.st_uid != ::geteuid() && st.st_uid != 0) return false;
-        // Replace the file the link points to, not the link.
-        char* real = ::realpath(path.c_str(), nullptr);
-        if (!real) return false;
-        target = real;
-        std::free(real);
-    }
-    bool existed = ::stat(target.c_str(), &st) == 0;
-    if (existed &&
-        (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)) {
-        return false;  // a read-only settings file stays as it is
-    }
-    mode_t mode = existed ? (st.st_mode & 07777) : (0666 & ~CurrentUmask());
-
-    std::size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = folder + "." + base + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-
-    if (existed && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
-        (void)!::fchown(fd, st.st_uid, st.st_gid);  // best effort; needs privileges
-    }
-    bool ok = ::fchmod(fd, mode) == 0;
-    ok = ok && WriteAll(fd, content);
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable; failing here does not undo the write.
-    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        (void)::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
 }
 
 // ---- The parsed file kept between reads ------------------------------------------

@@ -6,24 +6,32 @@
 #include "platform/cpu_set.h"
 
 const char kQueryUsage[] =
-    "Usage: corvane-query [--cpu N] [--json] [--refresh] [--cpu-dump FILE]\n"
+    "Usage: corvane-query [--cpu N] [--json[=ids]] [--refresh] [--cpu-dump FILE]\n"
+    "                     [--output FILE]\n"
     "\n"
     "Loads the Corvane engine (libCorvane.so), selects logical processor N and\n"
     "prints every property the engine answers.\n"
     "\n"
     "  --cpu N          logical processor to select by number, any the system\n"
     "                   (or the dump) has (default 0)\n"
-    "  --json           one JSON object keyed by property id (\"0x1001\" ...)\n"
+    "  --json           one JSON object with named fields: vendor, family, model,\n"
+    "                   stepping, name, code_name, platform, process, clocks,\n"
+    "                   caches, flags, topology, and why each empty value is empty\n"
+    "                   (\"schema\": 1; see kestrix.schema.json)\n"
+    "  --json=ids       one JSON object keyed by property id (\"0x1001\" ...)\n"
     "  --refresh        also ask the ids that measure or read again\n"
     "                   (0x102A, 0x102B, 0x1068, 0x1200)\n"
     "  --cpu-dump FILE  identify the processor of a CPUID dump file instead of\n"
     "                   this machine's (same as KESTRIX_CPU_DUMP=FILE)\n"
+    "  --output FILE    write FILE whole (a new file renamed over the old one)\n"
+    "                   instead of printing\n"
     "  --help           this text\n"
     "\n"
     "Exit status: 0 ok, 1 engine library not found, 2 bad arguments (also a\n"
-    "--cpu past the dump's last processor), 3 dump file error,\n"
-    "4 standard output could not be written, 5 the processor cannot be read\n"
-    "(offline, not on this machine, or not one this program may run on).\n";
+    "--cpu past the dump's last processor), 3 dump file error, 4 the output\n"
+    "(standard output or --output FILE) could not be written, 5 the processor\n"
+    "cannot be read (offline, not on this machine, or not one this program may\n"
+    "run on).\n";
 
 namespace {
 
@@ -57,8 +65,19 @@ bool ParseQueryOptions(const std::vector<std::string>& args, QueryOptions* optio
             *out = args[++i];
             return true;
         };
-        if (a == "--json") {
-            options->json = true;
+        if (a == "--json" || a == "--json=named") {
+            options->format = QueryFormat::Json;
+        } else if (a == "--json=ids") {
+            options->format = QueryFormat::PropertyJson;
+        } else if (a.rfind("--json=", 0) == 0) {
+            *error = "--json takes no value or 'ids', not '" + a.substr(7) + "'";
+            return false;
+        } else if (a == "--output" || a == "-o" || a.rfind("--output=", 0) == 0) {
+            if (!value("--output", &options->output)) return false;
+            if (options->output.empty()) {
+                *error = "--output needs a file name";
+                return false;
+            }
         } else if (a == "--refresh") {
             options->refresh = true;
         } else if (a == "--help" || a == "-h") {

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+// What is printed: every property by number (text or JSON), or the named JSON object.
+enum class QueryFormat { Properties, PropertyJson, Json };
+
 struct QueryOptions {
     int cpu = 0;
-    bool json = false;
+    QueryFormat format = QueryFormat::Properties;
+    std::string output;  // empty: standard output; otherwise written whole to this file
     bool refresh = false;
     bool help = false;
     std::string cpuDump;  // empty: KESTRIX_CPU_DUMP or the real processor
