@@ -3,11 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/many_processors.h"
 
@@ -252,6 +255,13 @@ TEST(Query, CpuPastThirtyOneOfASixtyFourProcessorDump)
     EXPECT_NE(json.out.find("\"0x1047\": {\"string\": \"28\", \"text\": \"28\", \"integer\": 40"),
               std::string::npos)
         << json.out;
+    // The named form says which processor it identifies and lists processor 40 by its
+    // own APIC id.
+    const RunResult named = Execute(kQuery, {"--cpu-dump", dump.string(), "--cpu=40", "--json"});
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(named.out.find("\n  \"processor\": 40,\n"), std::string::npos) << named.out;
+    EXPECT_NE(named.out.find("\"cpu\": 40,\n      \"read\": true,\n      \"apic_id\": 40,"),
+              std::string::npos);
     fs::remove(dump);
 }
 
@@ -275,6 +285,94 @@ TEST(Query, ProcessorThisMachineCannotReadExitsWithFive)
     const RunResult first = Execute(kQuery, {"--cpu", "0"}, {"KESTRIX_CPU_DUMP="});
     EXPECT_EQ(first.status, 0) << first.err;
     EXPECT_NE(first.out.find("SI_VENDOR_STRING"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The named JSON of the fixture processors: the signature decoded the way the kernel
+// decodes it, the names, clocks and caches the main window shows, and a reason beside
+// each empty value. Each expected line is the document's own line, indent stripped.
+TEST(QueryNamedJson, IdentifiesTheFixtureProcessors)
+{
+    struct Case {
+        const char* dump;
+        std::vector<const char*> lines;
+    } cases[] = {
+        // Pentium 4 2.40C: 12 x 200 MHz, quad-pumped bus; L1 data 8 KB 4-way, L2 512 KB 8-way.
+        {"golden-pentium4-northwood.txt",
+         {"\"signature\": \"0x00000F29\",", "\"family\": 15,", "\"model\": 2,", "\"stepping\": 9,",
+          "\"code_name\": \"Northwood\",", "\"platform\": \"Socket 478\",",
+          "\"process\": \"0.13 um\",", "\"process_nm\": 130,", "\"current_mhz\": 2400,",
+          "\"system_clock_mhz\": 200,", "\"system_bus_mhz\": 800,", "\"multiplier\": 12,",
+          "\"size_bytes\": 8192,", "\"size_bytes\": 524288,", "\"ways\": 4,", "\"ways\": 8,",
+          "\"line_size\": 64,"}},
+        // Athlon XP (Barton): family 6 model 10, 13 x 166 MHz; L2 512 KB 16-way.
+        {"golden-athlon-xp.txt",
+         {"\"family\": 6,", "\"model\": 10,", "\"stepping\": 0,", "\"code_name\": \"Barton\",",
+          "\"multiplier\": 13,", "\"original_system_clock_mhz\": 166.67,", "\"ways\": 16,",
+          "\"3DNow!\","}},
+        // Zhaoxin KX-6000: family 7, whose extended model counts (model 0x3B).
+        {"zhaoxin-kx6000-shanghai.txt",
+         {"\"vendor\": \"  Shanghai  \",", "\"family\": 7,", "\"model\": 59,",
+          "\"code_name\": \"LuJiaZui\","}},
+        // The recorded counter rate gives the clock; no register is recorded.
+        {"pentium3-coppermine.txt",
+         {"\"current_mhz\": 933,", "\"multiplier\": null,",
+          "\"multiplier_reason\": \"not recorded in this dump\","}},
+        // A processor without CPUID: nothing to decode, and why.
+        {"golden-no-cpuid.txt",
+         {"\"family\": null,", "\"family_reason\": \"this processor has no CPUID instruction\","}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dump);
+        const RunResult r = Execute(kQuery, {"--json", "--cpu-dump", kFixtures + c.dump});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string lines;  // each line without its indent
+        for (size_t at = 0; at < r.out.size();) {
+            const size_t end = r.out.find('\n', at);
+            const std::string line = r.out.substr(at, end - at);
+            lines += line.substr(std::min(line.find_first_not_of(' '), line.size())) + "\n";
+            at = end == std::string::npos ? r.out.size() : end + 1;
+        }
+        for (const char* line : c.lines)
+            EXPECT_NE(lines.find("\n" + std::string(line) + "\n"), std::string::npos)
+                << line << "\n"
+                << r.out;
+    }
+}
+
+// --output writes the file whole, the same text standard output gets; a file that cannot
+// be written is said with status 4 and leaves nothing behind.
+TEST(QueryOutput, WritesTheFileWholeOrSaysWhyNot)
+{
+    const fs::path folder = fs::temp_directory_path() / ("cq-out-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string dump = kFixtures + "golden-athlon-xp.txt";
+    for (const char* form : {"--json", "--json=ids"}) {
+        SCOPED_TRACE(form);
+        const fs::path file = folder / "facts.json";
+        {
+            std::ofstream old(file);
+            old << "an older, longer text that the new one replaces as a whole\n";
+        }
+        const RunResult printed = Execute(kQuery, {form, "--cpu-dump", dump});
+        const RunResult written = Execute(kQuery, {form, "--cpu-dump", dump, "--output", file});
+        EXPECT_EQ(written.status, 0) << written.err;
+        EXPECT_EQ(written.out, "");
+        std::ifstream in(file);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(text, printed.out);
+    }
+    const fs::path missing = folder / "no-such-folder" / "facts.json";
+    const RunResult refused = Execute(kQuery, {"--json", "--cpu-dump", dump, "-o", missing});
+    EXPECT_EQ(refused.status, 4);
+    EXPECT_EQ(refused.err, "corvane-query: " + missing.string() +
+                               ": cannot be written: No such file or directory\n");
+    // Only the file written above: no temporary file left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    fs::remove_all(folder);
 }
 
 }  // namespace

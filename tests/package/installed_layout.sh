@@ -45,7 +45,7 @@ for size in 16 24 32 48 64 128 256; do
     expect_file share/icons/hicolor/${size}x$size/apps/kestrix.png
 done
 expect_file share/icons/hicolor/scalable/apps/kestrix.svg
-for doc in ReadMe.txt Kestrix.txt Corvane.txt COPYRIGHT.txt SupportCPUList.html; do
+for doc in ReadMe.txt Kestrix.txt Corvane.txt COPYRIGHT.txt SupportCPUList.html kestrix.schema.json; do
     expect_file share/kestrix/$doc
 done
 expect_file share/doc/kestrix/copyright
@@ -78,6 +78,14 @@ query=$("${run_env[@]}" "$root/bin/corvane-query" --json --cpu-dump "$dump" 2>"$
     fail "corvane-query exits with status $?: $(cat "$stage/err")"
 python3 -c 'import json, sys; json.load(sys.stdin)' <<<"$query" ||
     fail "corvane-query --json printed no JSON"
+# ... and the installed schema describes it (where a Python has jsonschema).
+if /usr/bin/python3 -c 'import jsonschema' 2>/dev/null; then
+    /usr/bin/python3 -c '
+import json, sys, jsonschema
+jsonschema.validate(json.load(sys.stdin), json.load(open(sys.argv[1])))' \
+        "$root/share/kestrix/kestrix.schema.json" <<<"$query" ||
+        fail "corvane-query --json does not follow the installed schema"
+fi
 ! grep -q "not loaded" "$stage/err" || fail "an engine was refused: $(cat "$stage/err")"
 
 # One version everywhere: the program's, the manual pages', the metainfo's newest release
