@@ -242,6 +242,7 @@ int QueryNamed(const QueryOptions& options, std::unique_ptr<CpuDump> dump, std::
 {
     PrintRequest request;
     request.make = PrintedJson;
+    request.effectiveClock = true;
     request.title = "corvane-query";
     request.dump = std::move(dump);
     const int cpu = options.cpu;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,6 +98,15 @@ int PrintProcessorView(PrintRequest request, std::string* text)
         port = std::make_unique<RealProcessorPort>();
     }
     const int cpu = request.processor(port->ProcessorCount());
+    // The effective clocks are counted on a thread of their own (and a port of its own)
+    // while the engine measures its clock: the run lasts the engine's window, not both.
+    std::future<std::vector<EffectiveClock>> counting;
+    if (request.effectiveClock && dumpPath.empty()) {
+        counting = std::async(std::launch::async, [] {
+            RealProcessorPort own;
+            return CountEffectiveClocks(own, DetailsInput().clockWindowMs);
+        });
+    }
 
     SysInfo& engine = *binding.engine();
     const std::string unreadable = SelectEngineProcessor(engine, *port, cpu);
@@ -121,7 +131,11 @@ int PrintProcessorView(PrintRequest request, std::string* text)
     const auto* replay = dynamic_cast<const ReplayProcessorPort*>(port.get());
     input.source = SourceOf(replay ? &replay->dump() : nullptr, cpu);
     const ProcessorView view = DescribeProcessor(engine, input);
-    *text = request.make(PrintSource{engine, *port, view, os, dumpPath, cpu});
+    const bool counted = counting.valid();
+    const std::vector<EffectiveClock> clocks =
+        counted ? counting.get() : std::vector<EffectiveClock>();
+    *text = request.make(
+        PrintSource{engine, *port, view, os, dumpPath, cpu, counted ? &clocks : nullptr});
     return kExitOk;
 }
 
@@ -135,6 +149,7 @@ Details SourceDetails(const PrintSource& source)
     input.view = &source.view;
     input.processor = source.processor;
     input.engine = &source.engine;
+    input.effectiveClocks = source.effectiveClocks;
     return ReadDetails(input);
 }
 
@@ -229,6 +244,7 @@ int RunPrintMode(std::vector<std::string> args)
     }
     PrintRequest request;
     request.make = printed->make;
+    request.effectiveClock = printed->effectiveClock;
     request.title = ApplicationTitle(CurrentProgramFile());
     request.dump = std::move(dump);
     request.processor = [&args](int count) {

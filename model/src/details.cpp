@@ -269,7 +269,9 @@ void FillLive(const DetailsInput& input, const std::vector<ProcessorLeaves>& lea
     for (const ProcessorDetail& pd : d->processors)
         if (pd.read) cpus.push_back(pd.cpu);
     std::map<int, EffectiveClock> clocks;
-    if (input.clockWindowMs > 0 && !cpus.empty()) {
+    if (input.effectiveClocks) {
+        for (const EffectiveClock& c : *input.effectiveClocks) clocks[c.cpu] = c;
+    } else if (input.clockWindowMs > 0 && !cpus.empty()) {
         const auto first = std::find_if(leaves.begin(), leaves.end(),
                                         [](const ProcessorLeaves& p) { return p.read; });
         const double tsc = input.tscMhz > 0 ? input.tscMhz : TscMhz(*input.port, *first);
@@ -323,6 +325,19 @@ bool ReadProcessorLeaves(ProcessorPort& port, int cpu, ProcessorLeaves* out)
         if (port.HasCpuidInstruction()) ReadLeaves(port, out);
     });
     return out->read;
+}
+
+std::vector<EffectiveClock> CountEffectiveClocks(ProcessorPort& port, int windowMs)
+{
+    std::vector<int> cpus;
+    const CpuSet online = port.OnlineProcessors();
+    for (int cpu = 0; cpu < port.ProcessorCount(); ++cpu)
+        if (online.Contains(cpu)) cpus.push_back(cpu);
+    ProcessorLeaves first;
+    for (int cpu : cpus)
+        if (ReadProcessorLeaves(port, cpu, &first) && first.Has(0)) break;
+    if (cpus.empty() || !first.read || !first.Has(0)) return {};
+    return MeasureEffectiveClocks(cpus, TscMhz(port, first), windowMs);
 }
 
 Details ReadDetails(const DetailsInput& input)

@@ -364,10 +364,11 @@ TEST(LiveDetails, KernelFactsJoinTheLeaves)
     RealClock clock;
     ReplayProcessorPort port(dump, clock);
 
-    const auto run = [&](LiveFacts facts) {
+    const auto run = [&](LiveFacts facts, const std::vector<EffectiveClock>* counted = nullptr) {
         DetailsInput input;
         input.port = &port;
         input.clockWindowMs = 0;
+        input.effectiveClocks = counted;
         input.liveFacts = [facts](const std::string&) { return facts; };
         return ReadDetails(input);
     };
@@ -396,6 +397,17 @@ TEST(LiveDetails, KernelFactsJoinTheLeaves)
     EXPECT_NE(shown.find("  spectre_v2        : Mitigation: IBRS\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("1 package, 1 die, 1 core, 2 threads (agrees)"), std::string::npos)
         << shown;
+
+    // Clocks counted beforehand (while the engine measured) are the ones shown, each
+    // processor's own, the missing one said.
+    const std::vector<EffectiveClock> counted = {{1, 2990.6, "TSC rate", ""},
+                                                 {0, -1, "", "no counter: idle"}};
+    const Details c = run(facts, &counted);
+    EXPECT_EQ(c.processors[1].effectiveMhz.value, 2991);
+    EXPECT_EQ(c.processors[1].effectiveMethod, "TSC rate");
+    EXPECT_EQ(c.processors[0].effectiveMhz.reason, "no counter: idle");
+    const std::vector<EffectiveClock> partial = {{0, 1200, "cycles counted", ""}};
+    EXPECT_EQ(run(facts, &partial).processors[1].effectiveMhz.reason, "not measured");
 
     // The kernel counting otherwise is shown as differing.
     facts.cores = 2;

@@ -10,6 +10,7 @@
 
 #include "platform/cpu_dump.h"
 
+#include "model/effective_clock.h"
 #include "model/os_name.h"
 #include "model/processor_view.h"
 #include "model/switches.h"
@@ -27,12 +28,15 @@ struct PrintSource {
     const OsTexts& os;
     std::string dumpPath;  // the replayed dump's file; empty: this machine
     int processor = 0;     // the processor selected
+    // This machine's effective clocks, counted while the engine measured; null: not counted.
+    const std::vector<EffectiveClock>* effectiveClocks = nullptr;
 };
 
 // A printed view: the long option that asks for it and the text it prints.
 struct PrintedView {
     bool Switches::*selected;
     std::string (*make)(const PrintSource& source);
+    bool effectiveClock;  // shows this machine's effective clocks
 };
 
 // The text report, as "Save Text" writes it: dated now, with this machine's counter
@@ -47,9 +51,9 @@ std::string PrintedJson(const PrintSource& source);
 // is one row here and its long option in the switch parser.
 // clang-format off
 inline constexpr PrintedView kPrintedViews[] = {
-    {&Switches::report,  PrintedReport},
-    {&Switches::details, PrintedDetails},
-    {&Switches::json,    PrintedJson},
+    {&Switches::report,  PrintedReport,  false},
+    {&Switches::details, PrintedDetails, true},
+    {&Switches::json,    PrintedJson,    true},
 };
 // clang-format on
 
@@ -61,6 +65,8 @@ struct PrintRequest {
     std::unique_ptr<CpuDump> dump;  // null: this machine
     // The processor to select, given how many the machine (or the dump) has.
     std::function<int(int processorCount)> processor;
+    // This machine's effective clocks are counted, during the engine's measurement.
+    bool effectiveClock = false;
 };
 
 // Binds the engine, selects the processor and makes the view; the reason for a failure

@@ -212,6 +212,9 @@ struct DetailsInput {
     std::function<LiveFacts(const std::string& sysRoot)> liveFacts;
     // The effective clock's measurement window; 0: not measured.
     int clockWindowMs = 100;
+    // The effective clocks, counted beforehand (a printing run counts them while the
+    // engine measures its clock); null: counted here over `clockWindowMs`.
+    const std::vector<EffectiveClock>* effectiveClocks = nullptr;
     // The time-stamp counter's rate; 0: from leaf 0x15 or measured through the port.
     double tscMhz = 0;
     // The processor `view` is of; its leaves give the signature.
@@ -224,3 +227,8 @@ Identification Identify(const ProcessorLeaves* leaves, const std::string& unread
                         const ProcessorView* view, const std::vector<std::string>& extensions);
 
 Details ReadDetails(const DetailsInput& input);
+
+// The effective clock of every online processor of the machine `port` reads, over
+// `windowMs`; the time-stamp counter's rate from leaf 0x15 or counted through the port.
+// Runs on the calling thread, which it moves from processor to processor.
+std::vector<EffectiveClock> CountEffectiveClocks(ProcessorPort& port, int windowMs);
