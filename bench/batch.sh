@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The runs that only print, as a user without a display makes them: `Kestrix --report`
-# and `corvane-query`, each of which measures the clock once over the 500 ms window.
+# The runs that only print, as a user without a display makes them: `Kestrix --report`,
+# `--details` and `--json`, and `corvane-query` (by number and `--json`), each of which
+# measures the clock once over the 500 ms window.
 # Prints, per processor and command, the median wall time over several runs and its
 # ratio to the window, the peak resident memory (/usr/bin/time -f %M) and its ratio to
 # 8 MiB, and the Qt libraries the dynamic loader mapped (LD_DEBUG=files) in one run.
@@ -67,12 +68,13 @@ qt_libraries() {
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-printf '%-20s %-16s %4s %11s %9s %9s %14s %14s %11s %8s\n' "processor" "command" "runs" \
+printf '%-20s %-22s %4s %11s %9s %9s %14s %14s %11s %8s\n' "processor" "command" "runs" \
     "median (ms)" "min (ms)" "max (ms)" "x 500 ms" "peak RSS (KiB)" "x 8 MiB" "Qt libs"
 for machine in "this machine" "replayed Pentium 4"; do
     dump=""
     [[ "$machine" == "replayed Pentium 4" ]] && dump="$work/northwood.txt"
-    for command in "Kestrix --report" "corvane-query"; do
+    for command in "Kestrix --report" "Kestrix --details" "Kestrix --json" "corvane-query" \
+        "corvane-query --json"; do
         # shellcheck disable=SC2206
         argv=($command)
         argv[0]="$work/bin/${argv[0]}"
@@ -88,7 +90,7 @@ for machine in "this machine" "replayed Pentium 4"; do
             fi
         done
         if ((${#walls[@]} == 0)); then
-            printf '%-20s %-16s %4d %11s\n' "$machine" "$command" "$runs" "failed"
+            printf '%-20s %-22s %4d %11s\n' "$machine" "$command" "$runs" "failed"
             continue
         fi
         us_median=$(printf '%s\n' "${walls[@]}" | median)
@@ -100,7 +102,7 @@ for machine in "this machine" "replayed Pentium 4"; do
             -v lo="$us_min" -v hi="$us_max" -v w="$window_ms" -v p="$peak" -v mem="$memory_kib" \
             -v q="$qt" -v f="$failed" \
             'BEGIN {
-                printf "%-20s %-16s %4d %11.1f %9.1f %9.1f %14.3f %14d %11.3f %8d%s\n",
+                printf "%-20s %-22s %4d %11.1f %9.1f %9.1f %14.3f %14d %11.3f %8d%s\n",
                     m, c, n, med / 1000, lo / 1000, hi / 1000, med / 1000 / w, p, p / mem, q,
                     f ? " (" f " runs failed)" : ""
             }'
