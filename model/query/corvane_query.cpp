@@ -1,5 +1,6 @@
 // corvane-query: prints what the Corvane engine answers for one processor, by property
-// number, or the processor's named views (JSON) as Kestrix makes them.
+// number, or the processor's named views (JSON, Prometheus, Ansible facts) as Kestrix
+// makes them.
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -241,7 +242,9 @@ int QueryProperties(const QueryOptions& options, const CpuDump* dump, std::strin
 int QueryNamed(const QueryOptions& options, std::unique_ptr<CpuDump> dump, std::string* text)
 {
     PrintRequest request;
-    request.make = PrintedJson;
+    request.make = options.format == QueryFormat::Prometheus     ? PrintedPrometheus
+                   : options.format == QueryFormat::AnsibleFacts ? PrintedAnsibleFacts
+                                                                 : PrintedJson;
     request.title = "corvane-query";
     request.dump = std::move(dump);
     const int cpu = options.cpu;
@@ -286,9 +289,10 @@ int RunQuery(int argc, char** argv)
     }
 
     std::string text;
-    const int status = options.format == QueryFormat::Json
-                           ? QueryNamed(options, std::move(dump), &text)
-                           : QueryProperties(options, dump.get(), &text);
+    const bool byNumber =
+        options.format == QueryFormat::Properties || options.format == QueryFormat::PropertyJson;
+    const int status = byNumber ? QueryProperties(options, dump.get(), &text)
+                                : QueryNamed(options, std::move(dump), &text);
     if (status != kOk) return status;
     if (options.output.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
