@@ -242,13 +242,14 @@ int QueryProperties(const QueryOptions& options, const CpuDump* dump, std::strin
 int QueryNamed(const QueryOptions& options, std::unique_ptr<CpuDump> dump, std::string* text)
 {
     PrintRequest request;
-    request.make = options.format == QueryFormat::Prometheus     ? PrintedPrometheus
-                   : options.format == QueryFormat::AnsibleFacts ? PrintedAnsibleFacts
-                                                                 : PrintedJson;
+    request.make = PrintedJson;
     request.title = "corvane-query";
     request.dump = std::move(dump);
     const int cpu = options.cpu;
     request.processor = [cpu](int) { return cpu; };
+    // The same details for the fleet tools.
+    if (options.format == QueryFormat::Prometheus) request.make = PrintedPrometheus;
+    if (options.format == QueryFormat::AnsibleFacts) request.make = PrintedAnsibleFacts;
     return PrintProcessorView(std::move(request), text);
 }
 
