@@ -14,6 +14,7 @@ skip_unless_command python3 python3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrix-ansible-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM HUP
 mkdir "$work/home" "$work/facts"
 : >"$work/ansible.cfg"
 printf 'localhost ansible_connection=local\n' >"$work/inventory"
@@ -31,7 +32,7 @@ gather() {
         TMPDIR="$work" ANSIBLE_CONFIG="$work/ansible.cfg" \
         ANSIBLE_LOCAL_TEMP="$work/local-tmp" ANSIBLE_REMOTE_TEMP="$work/remote-tmp" \
         ANSIBLE_HOST_KEY_CHECKING=False ANSIBLE_NOCOLOR=1 \
-        ansible localhost -i "$work/inventory" --tree "$work/tree" -m setup \
+        timeout 600 ansible localhost -i "$work/inventory" --tree "$work/tree" -m setup \
         -a "filter=ansible_local fact_path=$work/facts" >"$work/ansible.out" 2>&1 || {
         echo "ansible exits with status $?:" >&2
         cat "$work/ansible.out" >&2

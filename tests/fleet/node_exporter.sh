@@ -13,6 +13,7 @@ skip_unless_command curl curl
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kestrix-node-exporter-XXXXXX")
 pid=
+# shellcheck disable=SC2317  # run by the trap below
 cleanup() {
     if [[ -n $pid ]]; then
         kill "$pid" 2>/dev/null || true
@@ -21,6 +22,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 failed=0
 fail() {
@@ -36,14 +38,15 @@ free_port() {
 # Starts the exporter on a free port (another program may take the port between the pick
 # and the start: then it is tried again) and waits until /metrics answers.
 start_exporter() {
-    local attempt try
-    for attempt in 1 2 3 4 5; do
+    local _attempt _try
+    for _attempt in 1 2 3 4 5; do
         port=$(free_port)
-        "$exporter" --web.listen-address="127.0.0.1:$port" --web.disable-exporter-metrics \
+        # timeout: an exporter left behind by a test killed outright still ends.
+        timeout 600 "$exporter" --web.listen-address="127.0.0.1:$port" --web.disable-exporter-metrics \
             --collector.disable-defaults --collector.textfile \
             --collector.textfile.directory="$work/textfile" >"$work/exporter.log" 2>&1 &
         pid=$!
-        for try in $(seq 1 200); do
+        for _try in $(seq 1 200); do
             if ! kill -0 "$pid" 2>/dev/null; then
                 wait "$pid" 2>/dev/null || true
                 pid=
