@@ -77,6 +77,7 @@ const FixtureRow kFixtureRows[] = {
     {"golden-transmeta-crusoe.txt",     "GenuineTMx86", "Transmeta Crusoe TM5800",    "",           "5",  "4",  "3", 999e6,  65536, 524288},
     {"unknown-vendor-genuineiotel.txt", "GenuineIotel", "Intel Core i7-4770 CPU",     "",           "6",  "60", "3", kNone,  32768, 262144},
     {"zhaoxin-kx6000-shanghai.txt",     "  Shanghai  ", "Zhaoxin KaiXian KX-U6780A",  "LuJiaZui",   "7",  "59", "1", kNone,  32768, 4194304},
+    {"fleet-escapes.txt",               "GenuineIotel", "Odd \"Q\" C:\\x\\ CPU",      "",           "6",  "60", "3", kNone,  32768, 262144},
     {"golden-no-cpuid.txt",             "",             "",                           "",           "",   "",   "",  kNone,  kNone, kNone},
 };
 // clang-format on

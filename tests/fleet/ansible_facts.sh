@@ -5,9 +5,9 @@
 # Nothing of the user's own Ansible setup is read or written: a home, configuration and
 # temporary folders of the test's own.
 #
-#   ansible_facts.sh BIN_DIR FIXTURE_DUMP
+#   ansible_facts.sh BIN_DIR FIXTURE_DUMPS_DIR
 set -euo pipefail
-bin=$1 dump=$2
+bin=$1 dumps=$2
 source "$(dirname "$0")/../package/skip.sh"
 skip_unless_command ansible ansible-core
 skip_unless_command python3 python3
@@ -65,7 +65,7 @@ sys.exit(0 if ok else 1)
 EOF
 }
 
-"$bin/corvane-query" --ansible-facts --cpu-dump "$dump" --output "$work/facts/kestrix.fact" ||
+"$bin/corvane-query" --ansible-facts --cpu-dump "$dumps/golden-pentium4-northwood.txt" --output "$work/facts/kestrix.fact" ||
     fail "corvane-query --ansible-facts --output exits with status $?"
 check "$(gather)" \
     'schema=1' 'source="dump"' 'vendor="GenuineIntel"' 'signature="0x00000F29"' \
@@ -74,6 +74,11 @@ check "$(gather)" \
     'clocks.base_mhz=null' 'caches.0.level=1' 'caches.0.type="data"' 'caches.0.size_bytes=8192' \
     'caches.1.size_bytes=524288' 'caches.1.ways=8' 'topology.threads=1' 'flags.2="SSE2"' \
     'microcode=null' 'empty.microcode="known only on the running machine, not in a dump"'
+
+# A name with a double quote and backslashes.
+"$bin/corvane-query" --ansible-facts --cpu-dump "$dumps/fleet-escapes.txt" \
+    --output "$work/facts/kestrix.fact" || fail "corvane-query --ansible-facts exits with status $?"
+check "$(gather)" 'name="Odd \"Q\" C:\\x\\ CPU"' 'brand="Odd \"Q\" C:\\x\\ CPU @ 1.00GHz"'
 
 # This machine's: read as an object of the running machine's facts.
 "$bin/corvane-query" --ansible-facts --output "$work/facts/kestrix.fact" 2>"$work/live.err" ||

@@ -3,9 +3,9 @@
 # the real prometheus-node-exporter on a free loopback port, its /metrics fetched and the
 # series checked against a replayed dump's known figures; this machine's output is read too.
 #
-#   node_exporter.sh BIN_DIR FIXTURE_DUMP
+#   node_exporter.sh BIN_DIR FIXTURE_DUMPS_DIR
 set -euo pipefail
-bin=$1 dump=$2
+bin=$1 dumps=$2
 source "$(dirname "$0")/../package/skip.sh"
 exporter=/usr/bin/prometheus-node-exporter
 skip_unless_command "$exporter" prometheus-node-exporter
@@ -73,7 +73,9 @@ scrape() {
 # The value of the series whose text (name and labels, exactly) is $1.
 value_of() {
     local series=$1 metrics=$2
-    awk -v s="$series" 'index($0, s " ") == 1 { print substr($0, length(s) + 2) }' <<<"$metrics"
+    # Through the environment: awk -v would read the backslashes as escapes.
+    SERIES=$series awk '{ s = ENVIRON["SERIES"] }
+        index($0, s " ") == 1 { print substr($0, length(s) + 2) }' <<<"$metrics"
 }
 
 expect() {
@@ -83,7 +85,7 @@ expect() {
 }
 
 mkdir "$work/textfile"
-"$bin/corvane-query" --prometheus --cpu-dump "$dump" --output "$work/textfile/kestrix.prom" ||
+"$bin/corvane-query" --prometheus --cpu-dump "$dumps/golden-pentium4-northwood.txt" --output "$work/textfile/kestrix.prom" ||
     fail "corvane-query --prometheus --output exits with status $?"
 start_exporter
 
@@ -110,6 +112,14 @@ grep -q '^kestrix_cpu_base_clock_hertz' <<<"$metrics" &&
     fail "kestrix_cpu_base_clock_hertz is there though the dump has no leaf 0x16"
 grep -q '^# HELP kestrix_cpu_cache_size_bytes The size of one cache' <<<"$metrics" ||
     fail "the HELP text of kestrix_cpu_cache_size_bytes is not kept"
+
+# A name with a double quote and backslashes: escaped in the file, read back as it is
+# (node_exporter prints it escaped again).
+"$bin/corvane-query" --prometheus --cpu-dump "$dumps/fleet-escapes.txt" \
+    --output "$work/textfile/kestrix.prom" || fail "corvane-query --prometheus exits with status $?"
+metrics=$(scrape)
+expect 'node_textfile_scrape_error' 0 "$metrics"
+expect 'kestrix_cpu_info{code_name="",family="6",microcode="",model="60",name="Odd \"Q\" C:\\x\\ CPU",stepping="3",vendor="GenuineIotel"}' 1 "$metrics"
 
 # This machine's, written over the dump's: read whole, whatever it holds.
 "$bin/corvane-query" --prometheus --output "$work/textfile/kestrix.prom" 2>"$work/live.err" ||
