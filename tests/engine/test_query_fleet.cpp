@@ -186,4 +186,41 @@ TEST(QueryFleet, EverySharedDumpMakesAReadableText)
     }
 }
 
+// The counts of machines with many processors (from the shared dumps).
+TEST(QueryFleet, CountsOfSharedDumpsWithManyProcessors)
+{
+    struct Row {
+        const char* file;
+        double logical, packages, cores, threads;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"amd-800F11-k17-zen.txt",      16, 1, 8, 16},
+        {"intel-0673-p3-tanner.txt",     8, 8, 8,  8},
+    };
+    // clang-format on
+    if (!fs::is_directory(kSharedDumps)) {
+        if (InCi()) FAIL() << "no shared dumps at " << kSharedDumps;
+        GTEST_SKIP() << "no shared dumps at " << kSharedDumps;
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const QueryRun run = Query("--prometheus --cpu-dump " + (kSharedDumps / row.file).string());
+        ASSERT_EQ(run.status, 0);
+        const Exposition e = ReadExposition(run.out);
+        ASSERT_TRUE(e.errors.empty()) << ::testing::PrintToString(e.errors);
+        EXPECT_EQ(e.Value("kestrix_cpu_logical_processors"), row.logical);
+        EXPECT_EQ(e.Value("kestrix_cpu_packages"), row.packages);
+        EXPECT_EQ(e.Value("kestrix_cpu_cores"), row.cores);
+        EXPECT_EQ(e.Value("kestrix_cpu_threads"), row.threads);
+    }
+    // Zen's level 3: one per core complex of four cores (eight threads), two in all.
+    const QueryRun zen =
+        Query("--prometheus --cpu-dump " + (kSharedDumps / "amd-800F11-k17-zen.txt").string());
+    const Exposition e = ReadExposition(zen.out);
+    EXPECT_EQ(e.Value("kestrix_cpu_cache_size_bytes", {{"level", "3"}, {"shared_by", "8"}}),
+              8388608);
+    EXPECT_EQ(e.Value("kestrix_cpu_cache_instances", {{"level", "3"}}), 2);
+}
+
 }  // namespace
