@@ -1,5 +1,6 @@
 // corvane-query: prints what the Corvane engine answers for one processor, by property
-// number, or the processor's named views (JSON) as Kestrix makes them.
+// number, or the processor's named views (JSON, Prometheus, Ansible facts) as Kestrix
+// makes them.
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -247,6 +248,9 @@ int QueryNamed(const QueryOptions& options, std::unique_ptr<CpuDump> dump, std::
     request.dump = std::move(dump);
     const int cpu = options.cpu;
     request.processor = [cpu](int) { return cpu; };
+    // The same details for the fleet tools.
+    if (options.format == QueryFormat::Prometheus) request.make = PrintedPrometheus;
+    if (options.format == QueryFormat::AnsibleFacts) request.make = PrintedAnsibleFacts;
     return PrintProcessorView(std::move(request), text);
 }
 
@@ -287,9 +291,10 @@ int RunQuery(int argc, char** argv)
     }
 
     std::string text;
-    const int status = options.format == QueryFormat::Json
-                           ? QueryNamed(options, std::move(dump), &text)
-                           : QueryProperties(options, dump.get(), &text);
+    const bool byNumber =
+        options.format == QueryFormat::Properties || options.format == QueryFormat::PropertyJson;
+    const int status = byNumber ? QueryProperties(options, dump.get(), &text)
+                                : QueryNamed(options, std::move(dump), &text);
     if (status != kOk) return status;
     if (options.output.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);

@@ -6,8 +6,8 @@
 #include "platform/cpu_set.h"
 
 const char kQueryUsage[] =
-    "Usage: corvane-query [--cpu N] [--json[=ids]] [--refresh] [--cpu-dump FILE]\n"
-    "                     [--output FILE]\n"
+    "Usage: corvane-query [--cpu N] [--json[=ids] | --prometheus | --ansible-facts]\n"
+    "                     [--refresh] [--cpu-dump FILE] [--output FILE]\n"
     "\n"
     "Loads the Corvane engine (libCorvane.so), selects logical processor N and\n"
     "prints every property the engine answers.\n"
@@ -19,6 +19,11 @@ const char kQueryUsage[] =
     "                   caches, flags, topology, and why each empty value is empty\n"
     "                   (\"schema\": 1; see kestrix.schema.json)\n"
     "  --json=ids       one JSON object keyed by property id (\"0x1001\" ...)\n"
+    "  --prometheus     the same details in Prometheus' text format, for\n"
+    "                   node_exporter's textfile collector (kestrix_cpu_info,\n"
+    "                   clocks in hertz, caches in bytes, packages, cores, threads)\n"
+    "  --ansible-facts  the same details as an Ansible local facts file (JSON, for\n"
+    "                   /etc/ansible/facts.d/kestrix.fact)\n"
     "  --refresh        also ask the ids that measure or read again\n"
     "                   (0x102A, 0x102B, 0x1068, 0x1200)\n"
     "  --cpu-dump FILE  identify the processor of a CPUID dump file instead of\n"
@@ -69,6 +74,10 @@ bool ParseQueryOptions(const std::vector<std::string>& args, QueryOptions* optio
             options->format = QueryFormat::Json;
         } else if (a == "--json=ids") {
             options->format = QueryFormat::PropertyJson;
+        } else if (a == "--prometheus") {
+            options->format = QueryFormat::Prometheus;
+        } else if (a == "--ansible-facts") {
+            options->format = QueryFormat::AnsibleFacts;
         } else if (a.rfind("--json=", 0) == 0) {
             *error = "--json takes no value or 'ids', not '" + a.substr(7) + "'";
             return false;

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-// What is printed: every property by number (text or JSON), or the named JSON object.
-enum class QueryFormat { Properties, PropertyJson, Json };
+// What is printed: every property by number (text or JSON), the named JSON object, or
+// the same details for fleet tools (Prometheus' text format, an Ansible facts file).
+enum class QueryFormat { Properties, PropertyJson, Json, Prometheus, AnsibleFacts };
 
 struct QueryOptions {
     int cpu = 0;

@@ -14,6 +14,7 @@
 #include "model/details.h"
 #include "model/details_text.h"
 #include "model/engine_binding.h"
+#include "model/fleet_output.h"
 #include "model/processor_select.h"
 #include "model/program_paths.h"
 #include "model/report_cpuid.h"
@@ -163,6 +164,16 @@ std::string PrintedDetails(const PrintSource& source)
 std::string PrintedJson(const PrintSource& source)
 {
     return DetailsJson(SourceDetails(source));
+}
+
+std::string PrintedPrometheus(const PrintSource& source)
+{
+    return PrometheusText(SourceDetails(source));
+}
+
+std::string PrintedAnsibleFacts(const PrintSource& source)
+{
+    return AnsibleFacts(SourceDetails(source));
 }
 
 std::string PrintedReport(const PrintSource& source)

@@ -46,6 +46,10 @@ std::string PrintedReport(const PrintSource& source);
 // values and why), as text or as a JSON object.
 std::string PrintedDetails(const PrintSource& source);
 std::string PrintedJson(const PrintSource& source);
+// The same details for the tools that inventory many machines: Prometheus' text format
+// and an Ansible local facts file (model/fleet_output.h).
+std::string PrintedPrometheus(const PrintSource& source);
+std::string PrintedAnsibleFacts(const PrintSource& source);
 
 // The printed views; the first one the command line asks for is printed. A new view
 // is one row here and its long option in the switch parser.
