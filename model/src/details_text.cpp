@@ -1,12 +1,12 @@
 #include "model/details_text.h"
 
-#include <charconv>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "json_writer.h"
 #include "platform/clock.h"
 #include "platform/cpu_dump.h"
 #include "platform/real_port.h"
@@ -196,173 +196,7 @@ std::string ProcessorTable(const Details& d)
     return text;
 }
 
-// ---- JSON ---------------------------------------------------------------------------
-
-// The shortest decimal that reads back as `value`, with '.' whatever the locale.
-std::string Real(double value)
-{
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : std::string("null");
-}
-
-std::string Quoted(const std::string& text)
-{
-    std::string out = "\"";
-    for (unsigned char ch : text) {
-        switch (ch) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                if (ch < 0x20) {
-                    char esc[8];
-                    std::snprintf(esc, sizeof esc, "\\u%04x", ch);
-                    out += esc;
-                } else {
-                    out += static_cast<char>(ch);
-                }
-        }
-    }
-    return out + "\"";
-}
-
-// Pretty-printed JSON, two spaces a level.
-class Json {
-public:
-    Json& Key(const std::string& name)
-    {
-        Separate();
-        out_ += Quoted(name) + ": ";
-        keyed_ = true;
-        return *this;
-    }
-    void Begin(char bracket)
-    {
-        Value(std::string(1, bracket));
-        first_.push_back(true);
-    }
-    void End(char bracket)
-    {
-        const bool empty = first_.back();
-        first_.pop_back();
-        if (!empty) out_ += "\n" + std::string(first_.size() * 2, ' ');
-        out_ += bracket;
-    }
-    void Value(const std::string& raw)
-    {
-        if (!keyed_) Separate();
-        keyed_ = false;
-        out_ += raw;
-    }
-    void String(const std::string& text) { Value(Quoted(text)); }
-    void Number(long long n) { Value(std::to_string(n)); }
-    void Bool(bool b) { Value(b ? "true" : "false"); }
-    void Null() { Value("null"); }
-
-    // "name": value, or "name": null and "name_reason": reason.
-    void Field(const std::string& name, const DetailNumber& n)
-    {
-        if (n.known()) {
-            Key(name).Number(n.value);
-        } else {
-            Key(name).Null();
-            Key(name + "_reason").String(n.reason);
-        }
-    }
-    void Field(const std::string& name, const DetailText& t)
-    {
-        if (t.known()) {
-            Key(name).String(t.value);
-        } else {
-            Key(name).Null();
-            Key(name + "_reason").String(t.reason);
-        }
-    }
-    void Field(const std::string& name, const DetailReal& r)
-    {
-        if (r.known()) {
-            Key(name).Value(Real(r.value));
-        } else {
-            Key(name).Null();
-            Key(name + "_reason").String(r.reason);
-        }
-    }
-    void NullWithReason(const std::string& name, const std::string& reason)
-    {
-        Key(name).Null();
-        Key(name + "_reason").String(reason);
-    }
-
-    std::string Text() const { return out_ + "\n"; }
-
-private:
-    void Separate()
-    {
-        if (first_.empty()) return;
-        if (!first_.back()) out_ += ",";
-        first_.back() = false;
-        out_ += "\n" + std::string(first_.size() * 2, ' ');
-    }
-
-    std::string out_;
-    std::vector<bool> first_;
-    bool keyed_ = false;
-};
-
-void JsonCache(Json& j, const CacheDetail& c)
-{
-    j.Begin('{');
-    j.Key("level").Number(c.level);
-    j.Key("type").String(c.type);
-    if (!c.reason.empty()) {
-        for (const char* name :
-             {"size_bytes", "fully_associative", "ways", "line_size", "shared_by", "instances"})
-            j.NullWithReason(name, c.reason);
-        j.End('}');
-        return;
-    }
-    const char* notReported = "not reported by this processor";
-    j.Key("size_bytes").Number(c.sizeBytes);
-    if (c.ways < 0) {
-        j.NullWithReason("fully_associative", notReported);
-        j.NullWithReason("ways", notReported);
-    } else {
-        j.Key("fully_associative").Bool(c.ways == 0);
-        if (c.ways == 0) {
-            j.NullWithReason("ways", "fully associative");
-        } else {
-            j.Key("ways").Number(c.ways);
-        }
-    }
-    if (c.lineSize > 0) {
-        j.Key("line_size").Number(c.lineSize);
-    } else {
-        j.NullWithReason("line_size", notReported);
-    }
-    if (c.sharedBy < 0) {
-        j.NullWithReason("shared_by", notReported);
-        j.NullWithReason("instances", notReported);
-    } else {
-        j.Key("shared_by").Number(c.sharedBy);
-        j.Key("instances").Number(c.instances);
-    }
-    j.End('}');
-}
-
-void JsonProcessor(Json& j, const Details& d, const ProcessorDetail& p)
+void JsonProcessor(JsonWriter& j, const Details& d, const ProcessorDetail& p)
 {
     j.Begin('{');
     j.Key("cpu").Number(p.cpu);
@@ -398,7 +232,7 @@ void JsonProcessor(Json& j, const Details& d, const ProcessorDetail& p)
     } else {
         j.NullWithReason("effective_method", p.effectiveMhz.reason);
     }
-    j.End('}');
+    j.End();
 }
 
 }  // namespace
@@ -465,13 +299,13 @@ std::string DetailsText(const Details& d)
 
 std::string DetailsJson(const Details& d)
 {
-    Json j;
+    JsonWriter j;
     j.Begin('{');
     j.Key("schema").Number(kDetailsJsonSchema);
     j.Key("source").Begin('{');
     j.Key("kind").String(d.live ? "live" : "dump");
     j.Key("name").String(d.source);
-    j.End('}');
+    j.End();
     j.Field("vendor",
             DetailText{d.vendor, d.vendor.empty() ? "not reported by this processor" : ""});
     const Identification& id = d.identification;
@@ -486,22 +320,10 @@ std::string DetailsJson(const Details& d)
     j.Field("platform", id.platform);
     j.Field("process", id.process);
     j.Field("process_nm", id.processNm);
-    j.Key("clocks").Begin('{');
-    j.Field("current_mhz", id.clockMhz);
-    j.Field("system_clock_mhz", id.systemClockMhz);
-    j.Field("system_bus_mhz", id.systemBusMhz);
-    j.Field("multiplier", id.multiplier);
-    j.Field("original_clock_mhz", id.originalClockMhz);
-    j.Field("original_system_clock_mhz", id.originalSystemClockMhz);
-    j.Field("original_system_bus_mhz", id.originalSystemBusMhz);
-    j.Field("original_multiplier", id.originalMultiplier);
-    j.Field("base_mhz", d.baseMhz);
-    j.Field("max_mhz", d.maximumMhz);
-    j.Field("bus_mhz", d.busMhz);
-    j.End('}');
+    WriteClocks(j, d);
     j.Key("flags").Begin('[');
     for (const std::string& f : id.flags) j.String(f);
-    j.End(']');
+    j.End();
     j.Key("logical_processors").Number(d.processorCount);
     if (d.topology.known) {
         const Topology& t = d.topology;
@@ -512,7 +334,7 @@ std::string DetailsJson(const Details& d)
         j.Key("threads").Number(t.threads);
         j.Key("threads_per_core").Number(t.threadsPerCore);
         j.Key("from").String(t.source);
-        j.End('}');
+        j.End();
     } else {
         j.NullWithReason("topology", d.topologyReason);
     }
@@ -526,17 +348,17 @@ std::string DetailsJson(const Details& d)
         j.Key("core_types").Begin('{');
         j.Key("performance").Number(d.performanceCores);
         j.Key("efficient").Number(d.efficientCores);
-        j.End('}');
+        j.End();
     } else {
         j.NullWithReason("core_types", d.coreTypesReason);
     }
     j.Field("x86_64_level", d.x86_64Level);
     j.Key("extensions").Begin('[');
     for (const std::string& e : d.extensions) j.String(e);
-    j.End(']');
+    j.End();
     j.Key("caches").Begin('[');
-    for (const CacheDetail& c : d.caches) JsonCache(j, c);
-    j.End(']');
+    for (const CacheDetail& c : d.caches) WriteCache(j, c);
+    j.End();
     if (d.caches.empty()) j.Key("caches_reason").String(d.cachesReason);
     j.Key("hypervisor_present").Bool(d.hypervisorPresent);
     j.Field("hypervisor", d.hypervisor);
@@ -551,19 +373,19 @@ std::string DetailsJson(const Details& d)
             j.Begin('{');
             j.Key("name").String(v.name);
             j.Key("status").String(v.status);
-            j.End('}');
+            j.End();
         }
-        j.End(']');
+        j.End();
     } else {
         j.NullWithReason("vulnerabilities", d.vulnerabilitiesReason);
     }
     j.Key("processors").Begin('[');
     for (const ProcessorDetail& p : d.processors) JsonProcessor(j, d, p);
-    j.End(']');
+    j.End();
     // The main window's empty values: each key with the reason it is empty.
     j.Key("empty_values").Begin('{');
     for (const Details::EmptyValue& v : d.emptyValues) j.Key(v.key).String(v.reason);
-    j.End('}');
-    j.End('}');
+    j.End();
+    j.End();
     return j.Text();
 }

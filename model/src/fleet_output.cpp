@@ -1,6 +1,8 @@
 // The fleet outputs of corvane-query: Prometheus' text format and Ansible's local facts.
 #include "model/fleet_output.h"
 
+#include "json_writer.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,58 +15,6 @@
 #include <vector>
 
 namespace {
-
-// ---- shared -------------------------------------------------------------------------
-
-// `text` with every byte sequence that is no UTF-8 replaced by U+FFFD: both formats are
-// UTF-8, and a parser refuses the whole file over one stray byte.
-std::string Utf8(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char lead = byte(i);
-        size_t length = 0;
-        uint32_t min = 0;
-        uint32_t code = 0;
-        if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, min = 0x80, code = lead & 0x1Fu;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, min = 0x800, code = lead & 0x0Fu;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, min = 0x10000, code = lead & 0x07u;
-        }
-        size_t n = length == 0 ? 0 : 1;
-        while (n > 0 && n < length && i + n < text.size() && (byte(i + n) & 0xC0) == 0x80) {
-            code = (code << 6) | (byte(i + n) & 0x3Fu);
-            ++n;
-        }
-        const bool valid = length > 0 && n == length && code >= min && code <= 0x10FFFF &&
-                           !(code >= 0xD800 && code <= 0xDFFF);
-        if (valid) {
-            out.append(text.substr(i, length));
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            i += n > 0 ? n : 1;
-        }
-    }
-    return out;
-}
-
-// The shortest decimal that reads back as `value`, with '.' whatever the locale.
-std::string Real(double value)
-{
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : std::string();
-}
 
 bool Usable(const DetailReal& r)
 {
@@ -152,7 +102,7 @@ std::vector<Sample> Hertz(const DetailNumber& mhz)
 std::vector<Sample> Ratio(const DetailReal& r)
 {
     if (!Usable(r)) return {};
-    return {{"", Real(r.value)}};
+    return {{"", JsonReal(r.value)}};
 }
 
 std::vector<Sample> Count(bool known, long long n)
@@ -201,7 +151,7 @@ void PrometheusCaches(const Details& d, Exposition& out)
         // processors share one; a third alike would repeat a series and fail the scrape.
         if (!taken.insert({c.level, c.type, c.sharedBy}).second) {
             out.Comment("kestrix_cpu_cache_*: another level " + std::to_string(c.level) + " " +
-                        Utf8(c.type) + " cache of " + std::to_string(c.sizeBytes) +
+                        ValidUtf8(c.type) + " cache of " + std::to_string(c.sizeBytes) +
                         " bytes is left out: its labels are those of one above");
             continue;
         }
@@ -225,193 +175,14 @@ void PrometheusCaches(const Details& d, Exposition& out)
               "How many such caches the processors read have together.", instances);
 }
 
-// ---- JSON for Ansible ---------------------------------------------------------------
-
-std::string Quoted(std::string_view raw)
-{
-    const std::string text = Utf8(raw);
-    std::string out = "\"";
-    for (unsigned char ch : text) {
-        switch (ch) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                if (ch < 0x20 || ch == 0x7F) {
-                    char esc[8];
-                    std::snprintf(esc, sizeof esc, "\\u%04x", ch);
-                    out += esc;
-                } else {
-                    out += static_cast<char>(ch);
-                }
-        }
-    }
-    return out + "\"";
-}
-
-// Pretty-printed JSON, two spaces a level. Each empty value is a null whose reason is
-// kept under its path ("clocks.base_mhz") for the "empty" object at the end.
-class FactsWriter {
-public:
-    FactsWriter& Key(const std::string& name)
-    {
-        Separate();
-        out_ += Quoted(name) + ": ";
-        keyed_ = true;
-        key_ = name;
-        return *this;
-    }
-    void Begin(char bracket)
-    {
-        // An object under a key is a step of the path; one in a list is none.
-        const bool named = bracket == '{' && keyed_;
-        if (named) path_.push_back(key_);
-        Raw(std::string(1, bracket));
-        open_.push_back({bracket, named, true});
-    }
-    void End()
-    {
-        const Open open = open_.back();
-        open_.pop_back();
-        if (!open.empty) out_ += "\n" + std::string(open_.size() * 2, ' ');
-        out_ += open.bracket == '{' ? '}' : ']';
-        if (open.named) path_.pop_back();
-    }
-    void Raw(const std::string& raw)
-    {
-        if (!keyed_) Separate();
-        keyed_ = false;
-        out_ += raw;
-    }
-    void String(const std::string& text) { Raw(Quoted(text)); }
-    void Number(long long n) { Raw(std::to_string(n)); }
-    void Bool(bool b) { Raw(b ? "true" : "false"); }
-    // A null, and why; the reason is recorded only where the path names one value.
-    void Empty(const std::string& reason, bool record = true)
-    {
-        const std::string name = key_;
-        Raw("null");
-        if (!record) return;
-        std::string path;
-        for (const std::string& p : path_) path += p + ".";
-        reasons_.emplace_back(path + name, reason);
-    }
-
-    void Field(const std::string& name, const DetailText& t)
-    {
-        Key(name);
-        if (t.known()) {
-            String(t.value);
-        } else {
-            Empty(t.reason);
-        }
-    }
-    void Field(const std::string& name, const DetailNumber& n)
-    {
-        Key(name);
-        if (n.known()) {
-            Number(n.value);
-        } else {
-            Empty(n.reason);
-        }
-    }
-    void Field(const std::string& name, const DetailReal& r)
-    {
-        Key(name);
-        if (r.known() && std::isfinite(r.value)) {
-            Raw(Real(r.value));
-        } else {
-            Empty(r.known() ? std::string("not a number") : r.reason);
-        }
-    }
-
-    const std::vector<std::pair<std::string, std::string>>& reasons() const { return reasons_; }
-    std::string Text() const { return out_ + "\n"; }
-
-private:
-    struct Open {
-        char bracket;
-        bool named;  // opened under a key: one step of the path
-        bool empty;  // nothing in it yet
-    };
-
-    void Separate()
-    {
-        if (open_.empty()) return;
-        if (!open_.back().empty) out_ += ",";
-        open_.back().empty = false;
-        out_ += "\n" + std::string(open_.size() * 2, ' ');
-    }
-
-    std::string out_;
-    std::vector<Open> open_;
-    std::vector<std::string> path_;  // the keys of the objects open below the top one
-    std::string key_;
-    bool keyed_ = false;
-    std::vector<std::pair<std::string, std::string>> reasons_;
-};
-
 constexpr char kNotReported[] = "not reported by this processor";
-
-void FactsCache(FactsWriter& j, const CacheDetail& c)
-{
-    j.Begin('{');
-    j.Key("level").Number(c.level);
-    j.Key("type").String(c.type);
-    // A cache's empty figures are said once per cache, not per list index.
-    if (!c.reason.empty()) {
-        for (const char* name :
-             {"size_bytes", "fully_associative", "ways", "line_size", "shared_by", "instances"})
-            j.Key(name).Empty(c.reason, false);
-        j.Key("reason").String(c.reason);
-        j.End();
-        return;
-    }
-    j.Key("size_bytes").Number(c.sizeBytes);
-    if (c.ways < 0) {
-        j.Key("fully_associative").Empty(kNotReported, false);
-        j.Key("ways").Empty(kNotReported, false);
-    } else {
-        j.Key("fully_associative").Bool(c.ways == 0);
-        if (c.ways == 0) {
-            j.Key("ways").Empty("fully associative", false);
-        } else {
-            j.Key("ways").Number(c.ways);
-        }
-    }
-    if (c.lineSize > 0) {
-        j.Key("line_size").Number(c.lineSize);
-    } else {
-        j.Key("line_size").Empty(kNotReported, false);
-    }
-    if (c.sharedBy < 0) {
-        j.Key("shared_by").Empty(kNotReported, false);
-        j.Key("instances").Empty(kNotReported, false);
-    } else {
-        j.Key("shared_by").Number(c.sharedBy);
-        j.Key("instances").Number(c.instances);
-    }
-    j.End();
-}
 
 }  // namespace
 
 std::string PrometheusLabelValue(const std::string& text)
 {
     std::string out = "\"";
-    for (char ch : Utf8(text)) {
+    for (char ch : ValidUtf8(text)) {
         switch (ch) {
             case '\\':
                 out += "\\\\";
@@ -465,7 +236,7 @@ std::string PrometheusText(const Details& d)
 std::string AnsibleFacts(const Details& d)
 {
     const Identification& id = d.identification;
-    FactsWriter j;
+    JsonWriter j(JsonWriter::Reasons::ByPath);
     j.Begin('{');
     j.Key("schema").Number(kAnsibleFactsSchema);
     j.Key("source").String(d.live ? "live" : "dump");
@@ -483,19 +254,7 @@ std::string AnsibleFacts(const Details& d)
     j.Field("process", id.process);
     j.Field("process_nm", id.processNm);
     j.Field("microcode", Microcode(d));
-    j.Key("clocks").Begin('{');
-    j.Field("current_mhz", id.clockMhz);
-    j.Field("system_clock_mhz", id.systemClockMhz);
-    j.Field("system_bus_mhz", id.systemBusMhz);
-    j.Field("multiplier", id.multiplier);
-    j.Field("original_clock_mhz", id.originalClockMhz);
-    j.Field("original_system_clock_mhz", id.originalSystemClockMhz);
-    j.Field("original_system_bus_mhz", id.originalSystemBusMhz);
-    j.Field("original_multiplier", id.originalMultiplier);
-    j.Field("base_mhz", d.baseMhz);
-    j.Field("max_mhz", d.maximumMhz);
-    j.Field("bus_mhz", d.busMhz);
-    j.End();
+    WriteClocks(j, d);
     j.Key("logical_processors").Number(d.processorCount);
     j.Key("topology").Begin('{');
     const Topology& t = d.topology;
@@ -508,12 +267,12 @@ std::string AnsibleFacts(const Details& d)
         if (t.known) {
             j.Key(name).Number(value);
         } else {
-            j.Key(name).Empty(d.topologyReason);
+            j.NullWithReason(name, d.topologyReason);
         }
     }
     j.End();
     j.Key("caches").Begin('[');
-    for (const CacheDetail& c : d.caches) FactsCache(j, c);
+    for (const CacheDetail& c : d.caches) WriteCache(j, c);
     j.End();
     if (d.caches.empty()) j.Key("caches_reason").String(d.cachesReason);
     j.Key("flags").Begin('[');
@@ -522,7 +281,7 @@ std::string AnsibleFacts(const Details& d)
     j.Field("x86_64_level", d.x86_64Level);
     j.Field("hypervisor", d.hypervisor);
     // Every null above with its reason, by its path.
-    const auto reasons = j.reasons();
+    const auto reasons = j.reasonsByPath();
     j.Key("empty").Begin('{');
     for (const auto& [path, reason] : reasons) j.Key(path).String(reason);
     j.End();

@@ -508,3 +508,28 @@ TEST(SyntheticDetails, ExtensionsNameTheirBits)
 }
 
 }  // namespace
+
+namespace {
+
+// A dump may hold any bytes in its brand string: the JSON stays JSON (valid UTF-8, every
+// control byte escaped), and a value that is not known is null with its reason beside.
+TEST(DetailsJsonText, StrayBytesAndEmptyValues)
+{
+    Details d;
+    d.source = "odd.txt";
+    d.brand = std::string("Odd \"Q\" C:\\x\\ \xFF\xC3 \x01 CPU");
+    d.identification.clockMhz = DetailReal{0, "not recorded in this dump"};
+    d.identification.multiplier = DetailReal{12.5, ""};
+    const std::string json = DetailsJson(d);
+    EXPECT_NE(json.find("\n  \"brand\": \"Odd \\\"Q\\\" C:\\\\x\\\\ \xEF\xBF\xBD\xEF\xBF\xBD "
+                        "\\u0001 CPU\",\n"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\n    \"current_mhz\": null,\n    \"current_mhz_reason\": \"not "
+                        "recorded in this dump\",\n"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\n    \"multiplier\": 12.5,\n"), std::string::npos) << json;
+}
+
+}  // namespace
