@@ -1,6 +1,7 @@
 #include "platform/cpu_dump.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -28,7 +29,7 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-int HexValue(char c)
+constexpr int HexValue(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -317,12 +318,62 @@ bool IsMsrIndexNext(LineReader probe)
     return !rest.empty() && IsBlank(rest[0]) && probe.TryWord("0x");
 }
 
+// Hexadecimal digit values by byte, -1 for a byte that is no digit.
+constexpr auto kHexDigits = [] {
+    std::array<int8_t, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<size_t>(c)] = static_cast<int8_t>(HexValue(static_cast<char>(c)));
+    return table;
+}();
+
+// Eight hexadecimal digits at `p`.
+bool Hex8(const char* p, uint32_t* value)
+{
+    uint32_t v = 0;
+    int bad = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int digit = kHexDigits[static_cast<unsigned char>(p[i])];
+        bad |= digit;
+        v = v << 4 | static_cast<uint32_t>(digit & 0xF);
+    }
+    *value = v;
+    return bad >= 0;
+}
+
+// The `cpuid -r` leaf line as that tool writes it, at fixed places, which nearly every
+// line of a large dump is: "0x00000001 0x00: eax=0x00a00f11 ebx=0x00800800 ecx=... edx=...".
+// Reads it when it is exactly that and returns true; anything else is left to the
+// general reader, which gives a line of this form the same values.
+bool ParseToolLeafFast(std::string_view text, Line* line)
+{
+    constexpr std::string_view kShape =
+        "0x........ 0x..: eax=0x........ ebx=0x........ ecx=0x........ edx=0x........";
+    if (text.size() != kShape.size()) return false;
+    const char* const t = text.data();
+    auto same = [&](size_t at, size_t n) {
+        return std::memcmp(t + at, kShape.data() + at, n) == 0;
+    };
+    if (!same(0, 2) || !same(10, 3) || !same(15, 8) || !same(31, 7) || !same(46, 7) || !same(61, 7))
+        return false;
+    const int sub0 = kHexDigits[static_cast<unsigned char>(t[13])];
+    const int sub1 = kHexDigits[static_cast<unsigned char>(t[14])];
+    if ((sub0 | sub1) < 0) return false;
+    if (!Hex8(t + 2, &line->leaf) || !Hex8(t + 23, &line->regs.eax) ||
+        !Hex8(t + 38, &line->regs.ebx) || !Hex8(t + 53, &line->regs.ecx) ||
+        !Hex8(t + 68, &line->regs.edx))
+        return false;
+    line->kind = Line::kLeaf;
+    line->subleaf = static_cast<uint32_t>(sub0 << 4 | sub1);
+    return true;
+}
+
 // Sorts a line by its first word, then reads it in full. A line of a known
 // form that does not parse is an error even inside a report. Returns false with
 // *error set on such a line; lines of no known form come back as kUnknown.
 bool ParseLine(std::string_view text, Line* line, std::string* error)
 {
     if (text.empty() || text[0] == '#') return true;
+    if (ParseToolLeafFast(text, line)) return true;
     LineReader probe(text);
     LineReader r(text);
     size_t digits = 0;
@@ -375,20 +426,18 @@ bool AddLeaf(std::vector<DumpLeaf>& leaves, std::pair<uint32_t, uint32_t> key,
 }
 
 // Collects sections and their contents while the lines come in. Lines before
-// any header make one processor, unless the file has headers after all.
+// any header make one processor, unless the file has headers after all. Lines of no
+// known form never reach it.
 class DumpBuilder {
 public:
-    explicit DumpBuilder(bool report) : report_(report) {}
-
     // Returns an error message and sets *errorLine, or returns empty.
     std::string Add(const Line& line, int lineNo, int* errorLine)
     {
         *errorLine = lineNo;
         switch (line.kind) {
             case Line::kNothing:
-                return {};
             case Line::kUnknown:
-                return report_ ? std::string() : "unrecognised line";
+                return {};
             case Line::kSection:
                 if (!sectioned_ && !processors_.empty()) {
                     *errorLine = firstLoose_;
@@ -435,15 +484,14 @@ public:
         }
     }
 
-    std::vector<DumpProcessor> Finish()
+    std::vector<DumpProcessor> Finish(bool report)
     {
         // A report of a processor without CPUID has the heading and no leaves.
-        if (processors_.empty() && report_) processors_.emplace_back();
+        if (processors_.empty() && report) processors_.emplace_back();
         return std::move(processors_);
     }
 
 private:
-    bool report_;
     bool sectioned_ = false;
     int firstLoose_ = 0;
     std::vector<DumpProcessor> processors_;
@@ -465,7 +513,179 @@ bool BadByte(unsigned char c)
     return (c < 0x20 && c != '\t') || c == 0x7F;
 }
 
+// Whether any of the bytes is a control byte other than a tab (a carriage return
+// included). Eight bytes at a time: a word with no byte below 0x20 and none equal to
+// 0x7F is passed at once; the rare word that may hold one is looked at byte by byte.
+bool AnyBadByte(const char* p, size_t n)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x = 0;
+        std::memcpy(&x, p + i, 8);
+        const uint64_t del = x ^ (kOnes * 0x7F);
+        const uint64_t suspect = ((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del);
+        if ((suspect & kHighs) == 0) continue;
+        for (size_t k = i; k < i + 8; ++k)
+            if (BadByte(static_cast<unsigned char>(p[k]))) return true;
+    }
+    for (; i < n; ++i)
+        if (BadByte(static_cast<unsigned char>(p[i]))) return true;
+    return false;
+}
+
 }  // namespace
+
+// Lines end in "\n", "\r\n" or a lone "\r", wherever the pieces are cut. A line is read
+// as a view into the piece, or, when it runs over a cut, from a copy of its parts.
+//
+// Whether the file is a report (it holds the heading anywhere) is known only at its end,
+// and decides whether a line of no known form is an error. So the first such line is
+// kept while the reading goes on: a report makes it nothing, otherwise it is the answer,
+// unless an error came first. After an error no line is read any more, only looked at
+// for the heading while that can still change the answer.
+class CpuDumpReader::State {
+public:
+    explicit State(std::string name) : name_(std::move(name)) {}
+
+    void Feed(std::string_view piece)
+    {
+        total_ += piece.size();
+        if (total_ > kMaxFileBytes || Settled()) return;
+        size_t pos = 0;
+        if (skipLf_ && !piece.empty()) {
+            skipLf_ = false;
+            if (piece[0] == '\n') pos = 1;
+        }
+        const char* const data = piece.data();
+        const size_t size = piece.size();
+        while (pos < size) {
+            const char* const at = data + pos;
+            const size_t left = size - pos;
+            const auto* lf = static_cast<const char*>(std::memchr(at, '\n', left));
+            size_t end = lf ? static_cast<size_t>(lf - at) : left;
+            const bool clean = !AnyBadByte(at, end);
+            if (!clean) end = static_cast<size_t>(std::find(at, at + end, '\r') - at);
+            if (end == left) {
+                carry_.append(at, left);  // the line goes on in the next piece
+                return;
+            }
+            if (carry_.empty()) {
+                TakeLine(std::string_view(at, end), clean);
+            } else {
+                carry_.append(at, end);
+                TakeLine(carry_, false);
+                carry_.clear();
+            }
+            pos += end + 1;
+            if (at[end] == '\r') {
+                if (pos == size)
+                    skipLf_ = true;
+                else if (data[pos] == '\n')
+                    ++pos;
+            }
+            if (Settled()) return;
+        }
+    }
+
+    bool Finish(CpuDump* dump, DumpError* error)
+    {
+        auto fail = [&](int line, std::string message) {
+            *error = DumpError{name_, line, std::move(message)};
+            return false;
+        };
+        if (total_ == 0) return fail(0, "the file is empty");
+        if (total_ > kMaxFileBytes) return fail(0, "the file is larger than 16 MiB");
+        if (!carry_.empty() && !Settled()) TakeLine(carry_, false);
+        carry_.clear();
+        if (unknownLine_ != 0 && !report_) return fail(unknownLine_, "unrecognised line");
+        if (errorLine_ != 0) return fail(errorLine_, std::move(errorMessage_));
+        std::vector<DumpProcessor> processors = builder_.Finish(report_);
+        if (processors.empty()) return fail(0, "no processor in the file");
+        dump->path = name_;
+        dump->processors = std::move(processors);
+        return true;
+    }
+
+private:
+    // The answer can no longer change: an error, and no line of no known form before it
+    // that a heading further on could still excuse.
+    bool Settled() const { return errorLine_ != 0 && (unknownLine_ == 0 || report_); }
+
+    // `clean`: the line is known to hold no control byte but tabs.
+    void TakeLine(std::string_view raw, bool clean)
+    {
+        ++lineNo_;
+        if (lineNo_ == 1 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
+        if (errorLine_ != 0) {
+            LookForHeading(raw);
+            return;
+        }
+        if (raw.size() > kMaxLineBytes) return Fail(raw, lineNo_, "line is too long");
+        if (!clean && AnyBadByte(raw.data(), raw.size()))
+            return Fail(raw, lineNo_, "binary data in line");
+        std::string_view text = raw;
+        while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+        while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+
+        Line line;
+        std::string message;
+        if (!ParseLine(text, &line, &message)) return Fail(raw, lineNo_, std::move(message));
+        if (line.kind == Line::kNothing || line.kind == Line::kUnknown) {
+            // Lines read as headers, leaves or registers cannot hold the heading.
+            LookForHeading(text);
+            if (line.kind == Line::kUnknown && !report_ && unknownLine_ == 0)
+                unknownLine_ = lineNo_;
+            return;
+        }
+        int at = lineNo_;
+        message = builder_.Add(line, lineNo_, &at);
+        if (!message.empty()) Fail(raw, at, std::move(message));
+    }
+
+    void Fail(std::string_view raw, int line, std::string message)
+    {
+        LookForHeading(raw);
+        errorLine_ = line;
+        errorMessage_ = std::move(message);
+    }
+
+    void LookForHeading(std::string_view raw)
+    {
+        if (!report_ && raw.find(kReportHeading) != std::string_view::npos) report_ = true;
+    }
+
+    std::string name_;
+    size_t total_ = 0;
+    std::string carry_;    // the start of a line cut between pieces
+    bool skipLf_ = false;  // the last piece ended in "\r": a "\n" next belongs to it
+    int lineNo_ = 0;
+    bool report_ = false;  // the heading was seen
+    int unknownLine_ = 0;  // the first line of no known form, while not known to be a report
+    int errorLine_ = 0;    // the first error
+    std::string errorMessage_;
+    DumpBuilder builder_;
+};
+
+CpuDumpReader::CpuDumpReader(std::string name) : state_(std::make_unique<State>(std::move(name)))
+{
+#ifdef KESTRIX_COUNT_DUMP_PARSES
+    CountParse();
+#endif
+}
+
+CpuDumpReader::~CpuDumpReader() = default;
+
+void CpuDumpReader::Feed(std::string_view piece)
+{
+    state_->Feed(piece);
+}
+
+bool CpuDumpReader::Finish(CpuDump* dump, DumpError* error)
+{
+    return state_->Finish(dump, error);
+}
 
 const CpuidRegs* DumpProcessor::Find(uint32_t leaf, uint32_t subleaf) const
 {
@@ -483,69 +703,26 @@ std::string DumpError::Text() const
 
 bool ParseCpuDump(std::string_view text, const std::string& name, CpuDump* dump, DumpError* error)
 {
-#ifdef KESTRIX_COUNT_DUMP_PARSES
-    CountParse();
-#endif
-    auto fail = [&](int line, std::string message) {
-        *error = DumpError{name, line, std::move(message)};
-        return false;
-    };
-    if (text.empty()) return fail(0, "the file is empty");
-    if (text.size() > kMaxFileBytes) return fail(0, "the file is larger than 16 MiB");
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-
-    DumpBuilder builder(text.find(kReportHeading) != std::string_view::npos);
-    int lineNo = 0;
-    size_t pos = 0;
-    const char* const data = text.data();
-    const size_t size = text.size();
-    while (pos < size) {
-        ++lineNo;
-        // Lines end in "\n", "\r\n" or a lone "\r". One pass over the bytes finds the
-        // end and any control byte; the line is a view into the text, never a copy.
-        size_t end = pos;
-        bool binary = false;
-        for (; end < size; ++end) {
-            const auto c = static_cast<unsigned char>(data[end]);
-            if (c >= 0x20 && c != 0x7F) continue;
-            if (c == '\n' || c == '\r') break;
-            binary = binary || BadByte(c);
-        }
-        std::string_view raw(data + pos, end - pos);
-        pos = end;
-        if (pos < size) pos += data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n' ? 2 : 1;
-
-        if (raw.size() > kMaxLineBytes) return fail(lineNo, "line is too long");
-        if (binary) return fail(lineNo, "binary data in line");
-        while (!raw.empty() && IsBlank(raw.front())) raw.remove_prefix(1);
-        while (!raw.empty() && IsBlank(raw.back())) raw.remove_suffix(1);
-
-        Line line;
-        std::string message;
-        if (!ParseLine(raw, &line, &message)) return fail(lineNo, message);
-        int at = lineNo;
-        message = builder.Add(line, lineNo, &at);
-        if (!message.empty()) return fail(at, message);
-    }
-    std::vector<DumpProcessor> processors = builder.Finish();
-    if (processors.empty()) return fail(0, "no processor in the file");
-    dump->path = name;
-    dump->processors = std::move(processors);
-    return true;
+    CpuDumpReader reader(name);
+    // A text over the limit is refused before it is read.
+    reader.Feed(text.substr(0, kMaxFileBytes + 1));
+    return reader.Finish(dump, error);
 }
 
 bool LoadCpuDump(const std::string& path, CpuDump* dump, DumpError* error)
 {
     // Never waits: a FIFO is refused, and a file that looks regular but has nothing to
-    // give (/proc/kmsg) is refused when it does not answer within the time limit.
-    std::string text;
+    // give (/proc/kmsg) is refused when it does not answer within the time limit. The
+    // file is read in small blocks, each read as it comes: the text is never held whole.
+    CpuDumpReader reader(path);
     FileReadLimits limits;
     limits.maxBytes = kMaxFileBytes;
     limits.timeoutMs = 5000;
-    const FileReadResult read = ReadFileBounded(path, &text, limits);
+    const FileReadResult read =
+        ReadFileInBlocks(path, limits, [&reader](std::string_view block) { reader.Feed(block); });
     switch (read.status) {
         case FileReadStatus::Ok:
-            return ParseCpuDump(text, path, dump, error);
+            return reader.Finish(dump, error);
         case FileReadStatus::TooLarge:
             *error = DumpError{path, 0, "the file is larger than 16 MiB"};
             return false;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +55,26 @@ struct DumpError {
 // on any line it cannot understand, on a leaf repeated within one section, and on
 // a file holding nothing at all.
 bool ParseCpuDump(std::string_view text, const std::string& name, CpuDump* dump, DumpError* error);
-// Reads and parses the file at `path`.
+// Reads a dump that comes in pieces of any size (a file read block by block): the same
+// dump, or the same error, as ParseCpuDump of the whole text, without holding the text.
+class CpuDumpReader {
+public:
+    explicit CpuDumpReader(std::string name);  // used in error messages
+    ~CpuDumpReader();
+    CpuDumpReader(const CpuDumpReader&) = delete;
+    CpuDumpReader& operator=(const CpuDumpReader&) = delete;
+
+    // The next bytes of the text.
+    void Feed(std::string_view piece);
+    // After the last piece: fills *dump, or returns false and fills *error.
+    bool Finish(CpuDump* dump, DumpError* error);
+
+private:
+    class State;
+    std::unique_ptr<State> state_;
+};
+
+// Reads and parses the file at `path`, block by block.
 bool LoadCpuDump(const std::string& path, CpuDump* dump, DumpError* error);
 
 // Environment variable naming a dump file that replaces the real processor.
