@@ -445,10 +445,11 @@ public:
                 }
                 if (processors_.size() >= kMaxProcessors) return "too many processors";
                 sectioned_ = true;
+                Seal();
                 processors_.emplace_back();
                 // Sections of one dump are alike: room for as many leaves as the last.
-                if (processors_.size() > 1)
-                    processors_.back().leaves.reserve(processors_.end()[-2].leaves.size());
+                building_.reserve(processors_.size() > 1 ? processors_.end()[-2].leaves.size()
+                                                         : 0);
                 counters_.clear();
                 return {};
             default:
@@ -462,7 +463,7 @@ public:
         switch (line.kind) {
             case Line::kLeaf: {
                 const uint32_t subleaf = line.counted ? counters_[line.leaf]++ : line.subleaf;
-                if (!AddLeaf(p.leaves, {line.leaf, subleaf}, line.regs))
+                if (!AddLeaf(building_, {line.leaf, subleaf}, line.regs))
                     return "leaf " + Hex32(line.leaf) + " sub-leaf " + Hex32(subleaf) +
                            " appears twice in this processor";
                 return {};
@@ -486,15 +487,25 @@ public:
 
     std::vector<DumpProcessor> Finish(bool report)
     {
+        Seal();
         // A report of a processor without CPUID has the heading and no leaves.
         if (processors_.empty() && report) processors_.emplace_back();
         return std::move(processors_);
     }
 
 private:
+    // The leaves gathered go to the last processor, which is complete.
+    void Seal()
+    {
+        if (!processors_.empty() && !building_.empty())
+            processors_.back().leaves = DumpLeaves(std::move(building_));
+        building_.clear();
+    }
+
     bool sectioned_ = false;
     int firstLoose_ = 0;
     std::vector<DumpProcessor> processors_;
+    std::vector<DumpLeaf> building_;  // the last processor's leaves so far
     std::map<uint32_t, uint32_t> counters_;  // next counted sub-leaf per leaf
 };
 
@@ -685,6 +696,17 @@ void CpuDumpReader::Feed(std::string_view piece)
 bool CpuDumpReader::Finish(CpuDump* dump, DumpError* error)
 {
     return state_->Finish(dump, error);
+}
+
+DumpLeaves::DumpLeaves(std::vector<DumpLeaf> sorted)
+    : block_(sorted.empty() ? nullptr
+                            : std::make_shared<const std::vector<DumpLeaf>>(std::move(sorted)))
+{
+}
+
+bool operator==(const DumpLeaves& a, const DumpLeaves& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
 const CpuidRegs* DumpProcessor::Find(uint32_t leaf, uint32_t subleaf) const

@@ -26,10 +26,26 @@
 // One leaf as dumped: (leaf, subleaf) and its registers.
 using DumpLeaf = std::pair<std::pair<uint32_t, uint32_t>, CpuidRegs>;
 
+// The leaves of one processor, sorted by (leaf, subleaf), no key twice: one block, cheap
+// to search. Read-only once parsed; copies share the block, so copying a dump (a
+// 256-processor dump holds some 16,000 leaves) copies no leaf.
+class DumpLeaves {
+public:
+    DumpLeaves() = default;
+    explicit DumpLeaves(std::vector<DumpLeaf> sorted);
+
+    const DumpLeaf* begin() const { return block_ ? block_->data() : nullptr; }
+    const DumpLeaf* end() const { return begin() + size(); }
+    size_t size() const { return block_ ? block_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    friend bool operator==(const DumpLeaves& a, const DumpLeaves& b);
+
+private:
+    std::shared_ptr<const std::vector<DumpLeaf>> block_;  // null when there is none
+};
+
 struct DumpProcessor {
-    // Sorted by (leaf, subleaf), no key twice: one block per processor, cheap to build,
-    // copy and search (a 256-processor dump holds some 16,000 leaves).
-    std::vector<DumpLeaf> leaves;
+    DumpLeaves leaves;
     std::map<uint32_t, uint64_t> msrs;  // simulated registers
     std::optional<double> tscHz;        // simulated TSC rate
     int fidVidController = 0;           // 0, 7 (K7) or 8 (K8)
