@@ -448,8 +448,7 @@ public:
                 Seal();
                 processors_.emplace_back();
                 // Sections of one dump are alike: room for as many leaves as the last.
-                building_.reserve(processors_.size() > 1 ? processors_.end()[-2].leaves.size()
-                                                         : 0);
+                building_.reserve(processors_.size() > 1 ? processors_.end()[-2].leaves.size() : 0);
                 counters_.clear();
                 return {};
             default:
@@ -505,7 +504,7 @@ private:
     bool sectioned_ = false;
     int firstLoose_ = 0;
     std::vector<DumpProcessor> processors_;
-    std::vector<DumpLeaf> building_;  // the last processor's leaves so far
+    std::vector<DumpLeaf> building_;         // the last processor's leaves so far
     std::map<uint32_t, uint32_t> counters_;  // next counted sub-leaf per leaf
 };
 

@@ -17,8 +17,8 @@ constexpr uint32_t kHandoffVersion = 2;
 constexpr uint64_t LayoutOf()
 {
     return uint64_t{sizeof(CpuDump)} << 48 | uint64_t{sizeof(DumpProcessor)} << 32 |
-           uint64_t{sizeof(DumpLeaves)} << 16 |
-           uint64_t{sizeof(std::string)} << 8 | uint64_t{sizeof(std::optional<double>)};
+           uint64_t{sizeof(DumpLeaves)} << 16 | uint64_t{sizeof(std::string)} << 8 |
+           uint64_t{sizeof(std::optional<double>)};
 }
 
 }  // namespace
