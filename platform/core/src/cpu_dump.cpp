@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/file_read.h"
 
@@ -326,18 +331,31 @@ constexpr auto kHexDigits = [] {
     return table;
 }();
 
-// Eight hexadecimal digits at `p`.
+constexpr uint64_t kOnes = 0x0101010101010101u;
+
+// The high bit of each byte of `x` that lies strictly between m and n (x's bytes below
+// 0x80, m >= 0, n <= 0x80); no carry crosses from one byte to the next.
+constexpr uint64_t Between(uint64_t x, uint64_t m, uint64_t n)
+{
+    const uint64_t low = x & kOnes * 0x7F;
+    return ((kOnes * (127 + n) - low) & ~x & (low + kOnes * (127 - m))) & kOnes * 0x80;
+}
+
+// Eight hexadecimal digits at `p`, read as one word: every byte checked and turned into
+// its digit at once, then the digits packed, the first the highest.
 bool Hex8(const char* p, uint32_t* value)
 {
-    uint32_t v = 0;
-    int bad = 0;
-    for (int i = 0; i < 8; ++i) {
-        const int digit = kHexDigits[static_cast<unsigned char>(p[i])];
-        bad |= digit;
-        v = v << 4 | static_cast<uint32_t>(digit & 0xF);
-    }
-    *value = v;
-    return bad >= 0;
+    uint64_t x = 0;
+    std::memcpy(&x, p, 8);
+    if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+    const uint64_t digit = Between(x, '0' - 1, '9' + 1);
+    const uint64_t letter = Between(x | kOnes * 0x20, 'a' - 1, 'f' + 1);
+    if ((digit | letter) != kOnes * 0x80) return false;
+    const uint64_t n = (x & kOnes * 0x0F) + ((x >> 6) & kOnes) * 9;  // 'a' is 0x61: 1 + 9
+    const uint64_t pairs = ((n << 4) | (n >> 8)) & 0x00FF00FF00FF00FFu;
+    const uint64_t quads = ((pairs << 8) | (pairs >> 16)) & 0x0000FFFF0000FFFFu;
+    *value = static_cast<uint32_t>((quads << 16) | (quads >> 32));
+    return true;
 }
 
 // The `cpuid -r` leaf line as that tool writes it, at fixed places, which nearly every
@@ -523,26 +541,27 @@ bool BadByte(unsigned char c)
     return (c < 0x20 && c != '\t') || c == 0x7F;
 }
 
-// Whether any of the bytes is a control byte other than a tab (a carriage return
-// included). Eight bytes at a time: a word with no byte below 0x20 and none equal to
-// 0x7F is passed at once; the rare word that may hold one is looked at byte by byte.
-bool AnyBadByte(const char* p, size_t n)
+// Where the first control byte other than a tab is (a line end included), or `n`.
+// Sixteen bytes at a time where the processor allows.
+size_t FirstBadByte(const char* p, size_t n)
 {
-    constexpr uint64_t kOnes = 0x0101010101010101u;
-    constexpr uint64_t kHighs = 0x8080808080808080u;
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t x = 0;
-        std::memcpy(&x, p + i, 8);
-        const uint64_t del = x ^ (kOnes * 0x7F);
-        const uint64_t suspect = ((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del);
-        if ((suspect & kHighs) == 0) continue;
-        for (size_t k = i; k < i + 8; ++k)
-            if (BadByte(static_cast<unsigned char>(p[k]))) return true;
+#ifdef __SSE2__
+    const __m128i limit = _mm_set1_epi8(0x1F);
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(c, limit), c);  // c <= 0x1F
+        const __m128i bad =
+            _mm_andnot_si128(_mm_cmpeq_epi8(c, tab), _mm_or_si128(control, _mm_cmpeq_epi8(c, del)));
+        const int mask = _mm_movemask_epi8(bad);
+        if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
     }
+#endif
     for (; i < n; ++i)
-        if (BadByte(static_cast<unsigned char>(p[i]))) return true;
-    return false;
+        if (BadByte(static_cast<unsigned char>(p[i]))) return i;
+    return n;
 }
 
 }  // namespace
@@ -573,10 +592,14 @@ public:
         while (pos < size) {
             const char* const at = data + pos;
             const size_t left = size - pos;
-            const auto* lf = static_cast<const char*>(std::memchr(at, '\n', left));
-            size_t end = lf ? static_cast<size_t>(lf - at) : left;
-            const bool clean = !AnyBadByte(at, end);
-            if (!clean) end = static_cast<size_t>(std::find(at, at + end, '\r') - at);
+            // The line ends at the first control byte, unless that is no line end.
+            size_t end = FirstBadByte(at, left);
+            const bool clean = end == left || at[end] == '\n' || at[end] == '\r';
+            if (!clean)
+                end = static_cast<size_t>(
+                    std::find_if(at + end, at + left,
+                                 [](char c) { return c == '\n' || c == '\r'; }) -
+                    at);
             if (end == left) {
                 carry_.append(at, left);  // the line goes on in the next piece
                 return;
@@ -633,7 +656,7 @@ private:
             return;
         }
         if (raw.size() > kMaxLineBytes) return Fail(raw, lineNo_, "line is too long");
-        if (!clean && AnyBadByte(raw.data(), raw.size()))
+        if (!clean && FirstBadByte(raw.data(), raw.size()) != raw.size())
             return Fail(raw, lineNo_, "binary data in line");
         std::string_view text = raw;
         while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
