@@ -453,6 +453,48 @@ TEST(CpuDumpParse, PiecesOfAnySizeReadAsTheWholeText)
     }
 }
 
+// Processors that list the same leaves share what they have in common; each still
+// answers its own values, in order, whatever the one before it listed.
+TEST(CpuDumpParse, ProcessorsKeepTheirOwnValuesWhereTheyDiffer)
+{
+    // processor -> leaves as written (keys in order)
+    const std::vector<std::vector<DumpLeaf>> written = {
+        {{{0, 0}, {4, 1, 2, 3}}, {{1, 0}, {0xA00F11, 0x00000800, 5, 6}}, {{4, 1}, {7, 7, 7, 7}}},
+        {{{0, 0}, {4, 1, 2, 3}}, {{1, 0}, {0xA00F11, 0x01000800, 5, 6}}, {{4, 1}, {7, 7, 7, 7}}},
+        {{{0, 0}, {4, 1, 2, 3}}, {{1, 0}, {0xA00F11, 0x02000800, 5, 6}}},
+        {},
+        {{{0, 0}, {4, 1, 2, 3}}, {{1, 0}, {0xA00F11, 0x02000800, 5, 6}}},
+        {{{0, 0}, {4, 1, 2, 3}}, {{1, 0}, {0xA00F11, 0x03000800, 5, 6}}, {{4, 1}, {7, 7, 7, 8}}},
+    };
+    DumpText text;
+    for (const auto& leaves : written) {
+        text.Cpu();
+        for (const auto& [key, r] : leaves)
+            text.Leaf(key.first, r.eax, r.ebx, r.ecx, r.edx, key.second);
+    }
+    CpuDump dump;
+    DumpError error;
+    ASSERT_TRUE(ParseCpuDump(text.str(), "f.txt", &dump, &error)) << error.Text();
+    ASSERT_EQ(dump.processors.size(), written.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        SCOPED_TRACE(i);
+        const DumpLeaves& leaves = dump.processors[i].leaves;
+        ASSERT_EQ(leaves.size(), written[i].size());
+        EXPECT_EQ(leaves.empty(), written[i].empty());
+        EXPECT_TRUE(std::equal(leaves.begin(), leaves.end(), written[i].begin()));
+        for (const auto& [key, r] : written[i]) {
+            const CpuidRegs* found = dump.processors[i].Find(key.first, key.second);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(*found, r);
+        }
+        EXPECT_EQ(dump.processors[i].Find(2, 0), nullptr);
+    }
+    EXPECT_TRUE(dump.processors[2].leaves == dump.processors[4].leaves);
+    EXPECT_FALSE(dump.processors[0].leaves == dump.processors[1].leaves);
+    EXPECT_FALSE(dump.processors[1].leaves == dump.processors[2].leaves);
+    EXPECT_TRUE(dump.processors[3].leaves == DumpLeaves());
+}
+
 class CpuDumpFile : public ::testing::Test {
 protected:
     void SetUp() override

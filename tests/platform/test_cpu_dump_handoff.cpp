@@ -124,15 +124,14 @@ TEST(DumpHandoff, SlotOfAnotherBuildIsNotRead)
 TEST(DumpHandoff, EnginesCopySharesTheLeavesAndOutlivesTheProgramsDump)
 {
     auto program = std::make_unique<CpuDump>(Sample());
-    const DumpLeaf* programLeaves = program->processors[1].leaves.begin();
+    const CpuidRegs* programLeaf = program->processors[1].Find(1, 0);
     FakeClock clock;
     std::unique_ptr<ReplayProcessorPort> engine;
     {
         const DumpHandoff handoff(*program);
         engine = std::make_unique<ReplayProcessorPort>(*HandedDump(), clock);
     }
-    EXPECT_EQ(engine->dump().processors[1].leaves.begin(), programLeaves)
-        << "the leaves were copied";
+    EXPECT_EQ(engine->dump().processors[1].Find(1, 0), programLeaf) << "the leaves were copied";
 
     ReplayProcessorPort programPort(std::move(*program), clock);
     program.reset();

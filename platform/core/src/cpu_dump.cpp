@@ -465,7 +465,8 @@ public:
                 sectioned_ = true;
                 Seal();
                 processors_.emplace_back();
-                // Sections of one dump are alike: room for as many leaves as the last.
+                // Sections of one dump are alike: room for as many leaves as the last
+                // (the block is kept from one section to the next).
                 building_.reserve(processors_.size() > 1 ? processors_.end()[-2].leaves.size() : 0);
                 counters_.clear();
                 return {};
@@ -511,11 +512,37 @@ public:
     }
 
 private:
-    // The leaves gathered go to the last processor, which is complete.
+    // The leaves gathered go to the last processor, which is complete: its keys and
+    // values are shared with the processor sealed before where they are the same.
     void Seal()
     {
-        if (!processors_.empty() && !building_.empty())
-            processors_.back().leaves = DumpLeaves(std::move(building_));
+        const auto size = static_cast<uint32_t>(building_.size());
+        if (processors_.empty() || size == 0) return;
+        if (!store_) store_ = std::make_shared<DumpLeafStore>();
+        DumpLeafStore& s = *store_;
+        bool sameKeys = lastSize_ == size;
+        for (uint32_t i = 0; sameKeys && i < size; ++i)
+            sameKeys = s.keys[lastKeys_ + i] == building_[i].first;
+        const auto keys = sameKeys ? lastKeys_ : static_cast<uint32_t>(s.keys.size());
+        if (!sameKeys)
+            for (const DumpLeaf& leaf : building_) s.keys.push_back(leaf.first);
+        const auto places = static_cast<uint32_t>(s.places.size());
+        for (uint32_t i = 0; i < size; ++i) {
+            const CpuidRegs& regs = building_[i].second;
+            if (sameKeys) {
+                const uint32_t before = s.places[lastPlaces_ + i];
+                if (s.registers[before] == regs) {
+                    s.places.push_back(before);
+                    continue;
+                }
+            }
+            s.places.push_back(static_cast<uint32_t>(s.registers.size()));
+            s.registers.push_back(regs);
+        }
+        processors_.back().leaves = DumpLeaves(store_, keys, places, size);
+        lastKeys_ = keys;
+        lastPlaces_ = places;
+        lastSize_ = size;
         building_.clear();
     }
 
@@ -524,6 +551,10 @@ private:
     std::vector<DumpProcessor> processors_;
     std::vector<DumpLeaf> building_;         // the last processor's leaves so far
     std::map<uint32_t, uint32_t> counters_;  // next counted sub-leaf per leaf
+    std::shared_ptr<DumpLeafStore> store_;
+    uint32_t lastKeys_ = 0;  // where the processor sealed last has its keys and places
+    uint32_t lastPlaces_ = 0;
+    uint32_t lastSize_ = 0;
 };
 
 #ifdef KESTRIX_COUNT_DUMP_PARSES
@@ -720,23 +751,44 @@ bool CpuDumpReader::Finish(CpuDump* dump, DumpError* error)
     return state_->Finish(dump, error);
 }
 
-DumpLeaves::DumpLeaves(std::vector<DumpLeaf> sorted)
-    : block_(sorted.empty() ? nullptr
-                            : std::make_shared<const std::vector<DumpLeaf>>(std::move(sorted)))
+DumpLeaves::DumpLeaves(std::shared_ptr<const DumpLeafStore> store, uint32_t keys, uint32_t places,
+                       uint32_t size)
+    : store_(size ? std::move(store) : nullptr), keys_(keys), places_(places), size_(size)
 {
+}
+
+DumpLeaves::Iterator DumpLeaves::begin() const
+{
+    if (!store_) return {};
+    return {store_->keys.data() + keys_, store_->places.data() + places_, store_->registers.data()};
+}
+
+DumpLeaves::Iterator DumpLeaves::end() const
+{
+    if (!store_) return {};
+    return {store_->keys.data() + keys_ + size_, store_->places.data() + places_ + size_,
+            store_->registers.data()};
+}
+
+const CpuidRegs* DumpLeaves::Find(uint32_t leaf, uint32_t subleaf) const
+{
+    if (!store_) return nullptr;
+    const auto* first = store_->keys.data() + keys_;
+    const auto* last = first + size_;
+    const std::pair<uint32_t, uint32_t> key{leaf, subleaf};
+    const auto* it = std::lower_bound(first, last, key);
+    if (it == last || *it != key) return nullptr;
+    return &store_->registers[store_->places[places_ + static_cast<size_t>(it - first)]];
 }
 
 bool operator==(const DumpLeaves& a, const DumpLeaves& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
 }
 
 const CpuidRegs* DumpProcessor::Find(uint32_t leaf, uint32_t subleaf) const
 {
-    const std::pair<uint32_t, uint32_t> key{leaf, subleaf};
-    const auto it = std::lower_bound(leaves.begin(), leaves.end(), key,
-                                     [](const DumpLeaf& l, const auto& k) { return l.first < k; });
-    return it != leaves.end() && it->first == key ? &it->second : nullptr;
+    return leaves.Find(leaf, subleaf);
 }
 
 std::string DumpError::Text() const

@@ -11,7 +11,7 @@
 namespace {
 
 // Bumped whenever CpuDump or DumpProcessor change in a way their sizes do not show.
-// 2: the leaves are shared blocks (DumpLeaves), the engine's copy holds on to them.
+// 2: the leaves are kept in a shared store (DumpLeaves); the engine's copy holds on to it.
 constexpr uint32_t kHandoffVersion = 2;
 
 constexpr uint64_t LayoutOf()
