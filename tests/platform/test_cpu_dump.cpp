@@ -335,6 +335,10 @@ struct DeferredCase {
     const char* message;  // a piece of the message
 };
 
+// A leaf line exactly as `cpuid -r` writes it.
+const std::string kCommonLeaf =
+    "   0x00000001 0x00: eax=0x00a00f11 ebx=0x00800800 ecx=0x7efa320b edx=0x178bfbff\n";
+
 // clang-format off
 const std::vector<DeferredCase> kDeferredCases = {
     {"UnknownLineThenHeading",        "hello\n0x1 0x0: eax=0x1 ebx=0x2 ecx=0x3 edx=0x4\nCPUID    :\n",
@@ -351,6 +355,10 @@ const std::vector<DeferredCase> kDeferredCases = {
     {"HeadingCutAcrossLinesIsNone",   "hello\nCPUID  \n  :\n",               1, "unrecognised"},
     {"ErrorBeforeUnknownLine",        kToolLeaf + kToolLeaf + "hello\n",     2, "appears twice"},
     {"HeadingBeforeUnknownLine",      "CPUID    :\nhello\n" + kToolLeaf,     0, ""},
+    {"CommonShapeTwice",              "CPU 0:\n" + kCommonLeaf + kCommonLeaf, 3, "appears twice"},
+    {"CommonShapeBeforeSection",      kCommonLeaf + "CPU 0:\n",             1, "first CPU"},
+    {"CommonShapeAfterUnknownLine",   "hello\n" + kCommonLeaf + kCommonLeaf + "CPUID    :\n",
+                                                                             3, "appears twice"},
 };
 
 // Lines of the common `cpuid -r` shape and ones that only nearly have it read alike.

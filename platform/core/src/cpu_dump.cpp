@@ -362,10 +362,13 @@ bool Hex8(const char* p, uint32_t* value)
 // line of a large dump is: "0x00000001 0x00: eax=0x00a00f11 ebx=0x00800800 ecx=... edx=...".
 // Reads it when it is exactly that and returns true; anything else is left to the
 // general reader, which gives a line of this form the same values.
+constexpr std::string_view kToolLeafShape =
+    "0x........ 0x..: eax=0x........ ebx=0x........ ecx=0x........ edx=0x........";
+constexpr size_t kToolLeafSize = kToolLeafShape.size();
+
 bool ParseToolLeafFast(std::string_view text, Line* line)
 {
-    constexpr std::string_view kShape =
-        "0x........ 0x..: eax=0x........ ebx=0x........ ecx=0x........ edx=0x........";
+    constexpr std::string_view kShape = kToolLeafShape;
     if (text.size() != kShape.size()) return false;
     const char* const t = text.data();
     auto same = [&](size_t at, size_t n) {
@@ -623,6 +626,14 @@ public:
         while (pos < size) {
             const char* const at = data + pos;
             const size_t left = size - pos;
+            if (carry_.empty() && errorLine_ == 0) {
+                const size_t used = TakeToolLeaf(at, left);
+                if (used != 0) {
+                    pos += used;
+                    if (Settled()) return;
+                    continue;
+                }
+            }
             // The line ends at the first control byte, unless that is no line end.
             size_t end = FirstBadByte(at, left);
             const bool clean = end == left || at[end] == '\n' || at[end] == '\r';
@@ -676,6 +687,25 @@ private:
     // The answer can no longer change: an error, and no line of no known form before it
     // that a heading further on could still excuse.
     bool Settled() const { return errorLine_ != 0 && (unknownLine_ == 0 || report_); }
+
+    // The common `cpuid -r` leaf line ending in "\n", taken where it stands without a
+    // scan for its end: its shape leaves no room for a control byte. Returns the bytes
+    // it used, or 0 when the line at `at` is not one (the general way reads it then).
+    size_t TakeToolLeaf(const char* at, size_t left)
+    {
+        constexpr size_t kMostBlanks = 16;
+        size_t blanks = 0;
+        while (blanks < kMostBlanks && blanks < left && IsBlank(at[blanks])) ++blanks;
+        const size_t end = blanks + kToolLeafSize;
+        if (end >= left || at[end] != '\n') return 0;
+        Line line;
+        if (!ParseToolLeafFast(std::string_view(at + blanks, kToolLeafSize), &line)) return 0;
+        ++lineNo_;
+        int errorAt = lineNo_;
+        std::string message = builder_.Add(line, lineNo_, &errorAt);
+        if (!message.empty()) Fail(std::string_view(at, end), errorAt, std::move(message));
+        return end + 1;
+    }
 
     // `clean`: the line is known to hold no control byte but tabs.
     void TakeLine(std::string_view raw, bool clean)
