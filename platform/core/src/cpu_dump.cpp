@@ -343,7 +343,7 @@ constexpr uint64_t Between(uint64_t x, uint64_t m, uint64_t n)
 
 // Eight hexadecimal digits at `p`, read as one word: every byte checked and turned into
 // its digit at once, then the digits packed, the first the highest.
-bool Hex8(const char* p, uint32_t* value)
+[[gnu::always_inline]] inline bool Hex8(const char* p, uint32_t* value)
 {
     uint64_t x = 0;
     std::memcpy(&x, p, 8);
@@ -530,16 +530,15 @@ private:
         if (!sameKeys)
             for (const DumpLeaf& leaf : building_) s.keys.push_back(leaf.first);
         const auto places = static_cast<uint32_t>(s.places.size());
+        s.places.resize(places + size);
         for (uint32_t i = 0; i < size; ++i) {
             const CpuidRegs& regs = building_[i].second;
+            uint32_t& place = s.places[places + i];
             if (sameKeys) {
-                const uint32_t before = s.places[lastPlaces_ + i];
-                if (s.registers[before] == regs) {
-                    s.places.push_back(before);
-                    continue;
-                }
+                place = s.places[lastPlaces_ + i];
+                if (s.registers[place] == regs) continue;
             }
-            s.places.push_back(static_cast<uint32_t>(s.registers.size()));
+            place = static_cast<uint32_t>(s.registers.size());
             s.registers.push_back(regs);
         }
         processors_.back().leaves = DumpLeaves(store_, keys, places, size);
