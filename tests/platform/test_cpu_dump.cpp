@@ -445,9 +445,12 @@ TEST(CpuDumpParse, PiecesOfAnySizeReadAsTheWholeText)
         CpuDump whole;
         DumpError wholeError;
         const bool parsed = ParseCpuDump(text, "f.txt", &whole, &wholeError);
+        // The size it is said to have is a hint only: none, too small, too large.
+        const size_t said[] = {0, 1, text.size(), size_t{1} << 40};
         for (size_t piece : {1, 2, 3, 5, 7, 64, 4096}) {
             SCOPED_TRACE(text.substr(0, 40) + " in pieces of " + std::to_string(piece));
             CpuDumpReader reader("f.txt");
+            if (said[piece % 4] != 0) reader.Expect(said[piece % 4]);
             for (size_t at = 0; at < text.size(); at += piece)
                 reader.Feed(std::string_view(text).substr(at, piece));
             CpuDump dump;

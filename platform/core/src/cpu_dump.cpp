@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -467,6 +469,7 @@ public:
                 if (processors_.size() >= kMaxProcessors) return "too many processors";
                 sectioned_ = true;
                 Seal();
+                if (processors_.size() == 1) MakeRoom();
                 processors_.emplace_back();
                 // Sections of one dump are alike: room for as many leaves as the last
                 // (the block is kept from one section to the next).
@@ -506,6 +509,15 @@ public:
         }
     }
 
+    // How many sections the dump is likely to have, guessed from the first: room is made
+    // for them when the second starts, so the records do not grow by copying.
+    void ExpectSections(size_t sections, size_t mostLeaves)
+    {
+        expectedSections_ = std::min(sections, kMaxProcessors);
+        mostLeaves_ = mostLeaves;
+    }
+    size_t processors() const { return processors_.size(); }
+
     std::vector<DumpProcessor> Finish(bool report)
     {
         Seal();
@@ -515,6 +527,15 @@ public:
     }
 
 private:
+    void MakeRoom()
+    {
+        if (expectedSections_ < 2) return;
+        processors_.reserve(expectedSections_);
+        if (store_)
+            store_->places.reserve(
+                std::min(expectedSections_ * lastSize_, mostLeaves_ + lastSize_));
+    }
+
     // The leaves gathered go to the last processor, which is complete: its keys and
     // values are shared with the processor sealed before where they are the same.
     void Seal()
@@ -557,6 +578,8 @@ private:
     uint32_t lastKeys_ = 0;  // where the processor sealed last has its keys and places
     uint32_t lastPlaces_ = 0;
     uint32_t lastSize_ = 0;
+    size_t expectedSections_ = 0;
+    size_t mostLeaves_ = 0;  // more leaves than the dump can hold
 };
 
 #ifdef KESTRIX_COUNT_DUMP_PARSES
@@ -611,6 +634,8 @@ class CpuDumpReader::State {
 public:
     explicit State(std::string name) : name_(std::move(name)) {}
 
+    void Expect(size_t bytes) { expected_ = bytes; }
+
     void Feed(std::string_view piece)
     {
         total_ += piece.size();
@@ -622,6 +647,7 @@ public:
         }
         const char* const data = piece.data();
         const size_t size = piece.size();
+        const size_t base = total_ - size;  // where the piece starts in the text
         while (pos < size) {
             const char* const at = data + pos;
             const size_t left = size - pos;
@@ -645,6 +671,7 @@ public:
                 carry_.append(at, left);  // the line goes on in the next piece
                 return;
             }
+            lineAt_ = base + pos - carry_.size();
             if (carry_.empty()) {
                 TakeLine(std::string_view(at, end), clean);
             } else {
@@ -671,6 +698,7 @@ public:
         };
         if (total_ == 0) return fail(0, "the file is empty");
         if (total_ > kMaxFileBytes) return fail(0, "the file is larger than 16 MiB");
+        lineAt_ = total_ - carry_.size();
         if (!carry_.empty() && !Settled()) TakeLine(carry_, false);
         carry_.clear();
         if (unknownLine_ != 0 && !report_) return fail(unknownLine_, "unrecognised line");
@@ -732,6 +760,11 @@ private:
                 unknownLine_ = lineNo_;
             return;
         }
+        if (line.kind == Line::kSection && builder_.processors() == 1 && expected_ > lineAt_ &&
+            lineAt_ > 0) {
+            // The first section took lineAt_ bytes; a leaf line takes 16 or more.
+            builder_.ExpectSections((expected_ + lineAt_ - 1) / lineAt_, expected_ / 16);
+        }
         int at = lineNo_;
         message = builder_.Add(line, lineNo_, &at);
         if (!message.empty()) Fail(raw, at, std::move(message));
@@ -750,7 +783,9 @@ private:
     }
 
     std::string name_;
+    size_t expected_ = 0;  // the size the text is said to have, 0 when unknown
     size_t total_ = 0;
+    size_t lineAt_ = 0;    // where the line being read starts in the text
     std::string carry_;    // the start of a line cut between pieces
     bool skipLf_ = false;  // the last piece ended in "\r": a "\n" next belongs to it
     int lineNo_ = 0;
@@ -769,6 +804,11 @@ CpuDumpReader::CpuDumpReader(std::string name) : state_(std::make_unique<State>(
 }
 
 CpuDumpReader::~CpuDumpReader() = default;
+
+void CpuDumpReader::Expect(size_t bytes)
+{
+    state_->Expect(bytes);
+}
 
 void CpuDumpReader::Feed(std::string_view piece)
 {
@@ -829,6 +869,7 @@ std::string DumpError::Text() const
 bool ParseCpuDump(std::string_view text, const std::string& name, CpuDump* dump, DumpError* error)
 {
     CpuDumpReader reader(name);
+    reader.Expect(text.size());
     // A text over the limit is refused before it is read.
     reader.Feed(text.substr(0, kMaxFileBytes + 1));
     return reader.Finish(dump, error);
@@ -840,6 +881,9 @@ bool LoadCpuDump(const std::string& path, CpuDump* dump, DumpError* error)
     // give (/proc/kmsg) is refused when it does not answer within the time limit. The
     // file is read in small blocks, each read as it comes: the text is never held whole.
     CpuDumpReader reader(path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        reader.Expect(static_cast<size_t>(st.st_size));
     FileReadLimits limits;
     limits.maxBytes = kMaxFileBytes;
     limits.timeoutMs = 5000;

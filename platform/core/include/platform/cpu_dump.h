@@ -134,6 +134,9 @@ public:
     CpuDumpReader(const CpuDumpReader&) = delete;
     CpuDumpReader& operator=(const CpuDumpReader&) = delete;
 
+    // The size the whole text is expected to have, when known: a hint, so that room for
+    // the processors is made once instead of growing (any size reads correctly).
+    void Expect(size_t bytes);
     // The next bytes of the text.
     void Feed(std::string_view piece);
     // After the last piece: fills *dump, or returns false and fills *error.
