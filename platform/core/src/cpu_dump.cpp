@@ -327,9 +327,8 @@ bool IsMsrIndexNext(LineReader probe)
 
 // Hexadecimal digit values by byte, -1 for a byte that is no digit.
 constexpr auto kHexDigits = [] {
-    std::array<int8_t, 256> table{};
-    for (int c = 0; c < 256; ++c)
-        table[static_cast<size_t>(c)] = static_cast<int8_t>(HexValue(static_cast<char>(c)));
+    std::array<int, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<size_t>(c)] = HexValue(static_cast<char>(c));
     return table;
 }();
 
