@@ -79,6 +79,13 @@ int main(int argc, char** argv)
                                              d);
                 benchmark::RegisterBenchmark(("parse/" + d.stem().string()).c_str(), ParseDump, d);
             }
+    // The replay benchmark's pair (bench/replay.sh): one processor against 256.
+    const fs::path extra = fs::path(KESTRIX_SHARED_DUMPS_DIR) / "extra";
+    for (const char* p : {"amd-870F10-k17-matisse-2", "amd-A00F11-k19-milan-2"}) {
+        const fs::path d = extra / (std::string(p) + ".txt");
+        if (fs::is_regular_file(d))
+            benchmark::RegisterBenchmark(("parse/" + d.stem().string()).c_str(), ParseDump, d);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -326,6 +326,187 @@ TEST(CpuDumpParse, DamagedInputNeverCrashes)
     EXPECT_LT(accepted, 3000);
 }
 
+// Whether the file is a report is known only at its end: a heading anywhere makes the
+// lines of no known form before it nothing, but not an error that came after them.
+struct DeferredCase {
+    const char* name;
+    std::string text;
+    int line;             // 0: the text parses
+    const char* message;  // a piece of the message
+};
+
+// A leaf line exactly as `cpuid -r` writes it.
+const std::string kCommonLeaf =
+    "   0x00000001 0x00: eax=0x00a00f11 ebx=0x00800800 ecx=0x7efa320b edx=0x178bfbff\n";
+
+// clang-format off
+const std::vector<DeferredCase> kDeferredCases = {
+    {"UnknownLineThenHeading",        "hello\n0x1 0x0: eax=0x1 ebx=0x2 ecx=0x3 edx=0x4\nCPUID    :\n",
+                                                                             0, ""},
+    {"HeadingInALaterComment",        "hello\n0x1 0x0: eax=0x1 ebx=0x2 ecx=0x3 edx=0x4\n# CPUID    :\n",
+                                                                             0, ""},
+    {"UnknownLineErrorThenHeading",   "hello\n" + kToolLeaf + kToolLeaf + "CPUID    :\n",
+                                                                             3, "appears twice"},
+    {"UnknownLineErrorNoHeading",     "hello\n" + kToolLeaf + kToolLeaf + "QPF : 1 MHz\n",
+                                                                             1, "unrecognised"},
+    {"HeadingInTheErrorLine",         "hello\n0x1 0x0: eax=0x1 CPUID    :\n", 2, "malformed CPUID"},
+    {"HeadingInALongLineAfterError",  "hello\n\x01\n" + std::string(5000, ' ') + "CPUID    :\n",
+                                                                             2, "binary"},
+    {"HeadingCutAcrossLinesIsNone",   "hello\nCPUID  \n  :\n",               1, "unrecognised"},
+    {"ErrorBeforeUnknownLine",        kToolLeaf + kToolLeaf + "hello\n",     2, "appears twice"},
+    {"HeadingBeforeUnknownLine",      "CPUID    :\nhello\n" + kToolLeaf,     0, ""},
+    {"CommonShapeTwice",              "CPU 0:\n" + kCommonLeaf + kCommonLeaf, 3, "appears twice"},
+    {"CommonShapeBeforeSection",      kCommonLeaf + "CPU 0:\n",             1, "first CPU"},
+    {"CommonShapeAfterUnknownLine",   "hello\n" + kCommonLeaf + kCommonLeaf + "CPUID    :\n",
+                                                                             3, "appears twice"},
+};
+
+// Lines of the common `cpuid -r` shape and ones that only nearly have it read alike.
+const std::vector<DeferredCase> kNearShapeCases = {
+    {"CommonShape",   "0x00000001 0x0a: eax=0x00000f29 ebx=0x00010809 ecx=0x00000000 edx=0x3febfbff", 0, ""},
+    {"UpperCaseName", "0x00000001 0x0a: EAX=0x00000f29 ebx=0x00010809 ecx=0x00000000 edx=0x3febfbff", 0, ""},
+    {"UpperCaseX",    "0X00000001 0x0a: eax=0x00000f29 ebx=0x00010809 ecx=0x00000000 edx=0x3febfbff", 0, ""},
+    {"TabForBlank",   "0x00000001 0x0a:\teax=0x00000f29 ebx=0x00010809 ecx=0x00000000 edx=0x3febfbff", 0, ""},
+    {"BadLeafDigit",  "0x0000000g 0x0a: eax=0x00000f29 ebx=0x00010809 ecx=0x00000000 edx=0x3febfbff", 1, "malformed CPUID"},
+    {"BadSubDigit",   "0x00000001 0x0g: eax=0x00000f29 ebx=0x00010809 ecx=0x00000000 edx=0x3febfbff", 1, "malformed CPUID"},
+    {"BadLastDigit",  "0x00000001 0x0a: eax=0x00000f29 ebx=0x00010809 ecx=0x00000000 edx=0x3febfbfG", 1, "malformed CPUID"},
+    {"NamesSwapped",  "0x00000001 0x0a: ebx=0x00000f29 eax=0x00010809 ecx=0x00000000 edx=0x3febfbff", 1, "malformed CPUID"},
+};
+// clang-format on
+
+void ExpectParse(const DeferredCase& c)
+{
+    CpuDump dump;
+    DumpError error;
+    const bool parsed = ParseCpuDump(c.text, "f.txt", &dump, &error);
+    if (c.line == 0) {
+        EXPECT_TRUE(parsed) << error.Text();
+        return;
+    }
+    ASSERT_FALSE(parsed);
+    EXPECT_EQ(error.line, c.line) << error.Text();
+    EXPECT_NE(error.message.find(c.message), std::string::npos) << error.Text();
+}
+
+TEST(CpuDumpParse, ReportHeadingAnywhereExcusesOnlyEarlierUnknownLines)
+{
+    for (const DeferredCase& c : kDeferredCases) {
+        SCOPED_TRACE(c.name);
+        ExpectParse(c);
+    }
+}
+
+TEST(CpuDumpParse, LinesNearTheCommonToolShapeReadAsTheGeneralForm)
+{
+    for (const DeferredCase& c : kNearShapeCases) {
+        SCOPED_TRACE(c.name);
+        ExpectParse(c);
+        CpuDump dump;
+        DumpError error;
+        if (c.line == 0 && ParseCpuDump(c.text, "f.txt", &dump, &error)) {
+            const CpuidRegs* r = dump.processors[0].Find(1, 0x0a);
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->eax, 0xF29u);
+            EXPECT_EQ(r->ebx, 0x10809u);
+            EXPECT_EQ(r->ecx, 0u);
+            EXPECT_EQ(r->edx, 0x3FEBFBFFu);
+        }
+    }
+}
+
+bool SameDump(const CpuDump& a, const CpuDump& b)
+{
+    if (a.path != b.path || a.processors.size() != b.processors.size()) return false;
+    for (size_t i = 0; i < a.processors.size(); ++i) {
+        const DumpProcessor& x = a.processors[i];
+        const DumpProcessor& y = b.processors[i];
+        if (x.leaves != y.leaves || x.msrs != y.msrs || x.tscHz != y.tscHz ||
+            x.fidVidController != y.fidVidController)
+            return false;
+    }
+    return true;
+}
+
+// A file is read block by block, cut anywhere (inside a line, a number, between "\r"
+// and "\n", inside the byte order mark): every cut gives the dump or the error the whole
+// text gives.
+TEST(CpuDumpParse, PiecesOfAnySizeReadAsTheWholeText)
+{
+    std::vector<std::string> texts;
+    texts.reserve(kGoodCases.size() + kBadCases.size() + kDeferredCases.size() +
+                  kNearShapeCases.size() + 1);
+    for (const GoodCase& c : kGoodCases) texts.push_back(c.text);
+    for (const BadCase& c : kBadCases) texts.push_back(c.text);
+    for (const DeferredCase& c : kDeferredCases) texts.push_back(c.text);
+    for (const DeferredCase& c : kNearShapeCases) texts.push_back(c.text);
+    texts.push_back(
+        "\xEF\xBB\xBF"
+        "CPU 0:\r\r\n\r" +
+        kToolLeaf);
+    for (const std::string& text : texts) {
+        CpuDump whole;
+        DumpError wholeError;
+        const bool parsed = ParseCpuDump(text, "f.txt", &whole, &wholeError);
+        // The size it is said to have is a hint only: none, too small, too large.
+        const size_t said[] = {0, 1, text.size(), size_t{1} << 40};
+        for (size_t piece : {1, 2, 3, 5, 7, 64, 4096}) {
+            SCOPED_TRACE(text.substr(0, 40) + " in pieces of " + std::to_string(piece));
+            CpuDumpReader reader("f.txt");
+            if (said[piece % 4] != 0) reader.Expect(said[piece % 4]);
+            for (size_t at = 0; at < text.size(); at += piece)
+                reader.Feed(std::string_view(text).substr(at, piece));
+            CpuDump dump;
+            DumpError error;
+            ASSERT_EQ(reader.Finish(&dump, &error), parsed) << error.Text();
+            if (parsed)
+                EXPECT_TRUE(SameDump(dump, whole));
+            else
+                EXPECT_EQ(error.Text(), wholeError.Text());
+        }
+    }
+}
+
+// Processors that list the same leaves share what they have in common; each still
+// answers its own values, in order, whatever the one before it listed.
+TEST(CpuDumpParse, ProcessorsKeepTheirOwnValuesWhereTheyDiffer)
+{
+    // processor -> leaves as written (keys in order)
+    const std::vector<std::vector<DumpLeaf>> written = {
+        {{{0, 0}, {4, 1, 2, 3}}, {{1, 0}, {0xA00F11, 0x00000800, 5, 6}}, {{4, 1}, {7, 7, 7, 7}}},
+        {{{0, 0}, {4, 1, 2, 3}}, {{1, 0}, {0xA00F11, 0x01000800, 5, 6}}, {{4, 1}, {7, 7, 7, 7}}},
+        {{{0, 0}, {4, 1, 2, 3}}, {{1, 0}, {0xA00F11, 0x02000800, 5, 6}}},
+        {},
+        {{{0, 0}, {4, 1, 2, 3}}, {{1, 0}, {0xA00F11, 0x02000800, 5, 6}}},
+        {{{0, 0}, {4, 1, 2, 3}}, {{1, 0}, {0xA00F11, 0x03000800, 5, 6}}, {{4, 1}, {7, 7, 7, 8}}},
+    };
+    DumpText text;
+    for (const auto& leaves : written) {
+        text.Cpu();
+        for (const auto& [key, r] : leaves)
+            text.Leaf(key.first, r.eax, r.ebx, r.ecx, r.edx, key.second);
+    }
+    CpuDump dump;
+    DumpError error;
+    ASSERT_TRUE(ParseCpuDump(text.str(), "f.txt", &dump, &error)) << error.Text();
+    ASSERT_EQ(dump.processors.size(), written.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+        SCOPED_TRACE(i);
+        const DumpLeaves& leaves = dump.processors[i].leaves;
+        ASSERT_EQ(leaves.size(), written[i].size());
+        EXPECT_EQ(leaves.empty(), written[i].empty());
+        EXPECT_TRUE(std::equal(leaves.begin(), leaves.end(), written[i].begin()));
+        for (const auto& [key, r] : written[i]) {
+            const CpuidRegs* found = dump.processors[i].Find(key.first, key.second);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(*found, r);
+        }
+        EXPECT_EQ(dump.processors[i].Find(2, 0), nullptr);
+    }
+    EXPECT_TRUE(dump.processors[2].leaves == dump.processors[4].leaves);
+    EXPECT_FALSE(dump.processors[0].leaves == dump.processors[1].leaves);
+    EXPECT_FALSE(dump.processors[1].leaves == dump.processors[2].leaves);
+}
+
 class CpuDumpFile : public ::testing::Test {
 protected:
     void SetUp() override
@@ -390,6 +571,44 @@ TEST_F(CpuDumpFile, UnreadableFiles)
         EXPECT_EQ(error.file, c.path);
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.Text();
     }
+}
+
+// A dump far larger than one read block, with every kind of line end, reads as its
+// text does, and an error near its end names the line counted over all the blocks.
+TEST_F(CpuDumpFile, LargeFileReadsAsItsText)
+{
+    DumpText builder;
+    for (int cpu = 0; cpu < 64; ++cpu) {
+        builder.Cpu();
+        for (uint32_t leaf = 0; leaf < 40; ++leaf) builder.Leaf(leaf, leaf, cpu, 0, 0);
+        builder.Msr(0x2A, cpu);
+    }
+    std::string text = builder.str();
+    // Mixed line ends: every seventh line "\r\n", every eleventh a lone "\r".
+    std::string mixed;
+    int lines = 0;
+    for (char c : text) {
+        if (c != '\n') {
+            mixed += c;
+            continue;
+        }
+        ++lines;
+        mixed += lines % 7 == 0 ? "\r\n" : lines % 11 == 0 ? "\r" : "\n";
+    }
+    ASSERT_GT(mixed.size(), 150000u);
+    const std::string good = Write("large.txt", mixed);
+    CpuDump fromFile;
+    CpuDump fromText;
+    DumpError error;
+    ASSERT_TRUE(LoadCpuDump(good, &fromFile, &error)) << error.Text();
+    ASSERT_TRUE(ParseCpuDump(mixed, good, &fromText, &error)) << error.Text();
+    EXPECT_TRUE(SameDump(fromFile, fromText));
+    EXPECT_EQ(fromFile.processors.size(), 64u);
+    EXPECT_EQ(fromFile.processors[63].leaves.size(), 40u);
+
+    const std::string bad = Write("large-bad.txt", mixed + "CPU 64:\nnonsense\n");
+    ASSERT_FALSE(LoadCpuDump(bad, &fromFile, &error));
+    EXPECT_EQ(error.Text(), bad + ":" + std::to_string(lines + 2) + ": unrecognised line");
 }
 
 // Counts the leaf lines of a `cpuid -r` file independently of the parser.

@@ -66,6 +66,43 @@ TEST(BoundedRead, RegularFilesAreReadWholeAndOthersRefused)
     }
 }
 
+// The dump reader takes a file block by block as it is read: the blocks make the whole
+// file, a large one comes in several, and a refused file gives none.
+TEST(BoundedRead, BlocksMakeTheWholeFile)
+{
+    ReadFolder folder;
+    std::string large;
+    for (int i = 0; large.size() < 100000; ++i) large += "line " + std::to_string(i) + "\n";
+    const std::string path = folder.Write("large.txt", large);
+    const std::string fifo = folder.Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    FileReadLimits limits;
+    limits.maxBytes = 1 << 20;
+
+    std::string joined;
+    int blocks = 0;
+    const auto take = [&](std::string_view block) {
+        joined.append(block);
+        ++blocks;
+    };
+    EXPECT_TRUE(ReadFileInBlocks(path, limits, take).ok());
+    EXPECT_EQ(joined, large);
+    EXPECT_GT(blocks, 1);
+
+    joined.clear();
+    blocks = 0;
+    const ChildOutcome outcome = RunInChild([&] {
+        return ReadFileInBlocks(fifo, limits, take).status == FileReadStatus::NotRegular &&
+               blocks == 0;
+    });
+    EXPECT_FALSE(outcome.Hung());
+    EXPECT_TRUE(outcome.Passed()) << "exit " << outcome.code << ", signal " << outcome.signal;
+    limits.maxBytes = 1000;
+    const FileReadResult tooLarge = ReadFileInBlocks(path, limits, take);
+    EXPECT_EQ(tooLarge.status, FileReadStatus::TooLarge);
+    EXPECT_EQ(blocks, 0);
+}
+
 // /proc/kmsg looks like a regular file and has nothing to read until the kernel logs;
 // a pipe whose writer stays silent stands in for it here (reading /proc/kmsg would take
 // the system's log messages away). The reader waits no longer than its limit.

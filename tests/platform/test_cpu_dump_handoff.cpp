@@ -7,11 +7,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/cpu_dump.h"
 #include "platform/dump_handoff.h"
+#include "platform/replay_port.h"
 #include "support/dump_text.h"
+#include "support/fake_clock.h"
 
 namespace {
 
@@ -112,6 +115,31 @@ TEST(DumpHandoff, SlotOfAnotherBuildIsNotRead)
     EXPECT_EQ(HandedDump(), nullptr);
     *version = saved;
     EXPECT_EQ(HandedDump(), &dump);
+}
+
+// The engine copies the handed dump into its port while the hand-off lives; the copy
+// shares the program's leaves instead of copying them (a 256-processor dump holds some
+// 16,000) and keeps them, so the program may then move its dump away (the printing run
+// hands it to its own port) or drop it.
+TEST(DumpHandoff, EnginesCopySharesTheLeavesAndOutlivesTheProgramsDump)
+{
+    auto program = std::make_unique<CpuDump>(Sample());
+    const CpuidRegs* programLeaf = program->processors[1].Find(1, 0);
+    FakeClock clock;
+    std::unique_ptr<ReplayProcessorPort> engine;
+    {
+        const DumpHandoff handoff(*program);
+        engine = std::make_unique<ReplayProcessorPort>(*HandedDump(), clock);
+    }
+    EXPECT_EQ(engine->dump().processors[1].Find(1, 0), programLeaf) << "the leaves were copied";
+
+    ReplayProcessorPort programPort(std::move(*program), clock);
+    program.reset();
+    ExpectSameProcessors(engine->dump(), programPort.dump());
+    SavedAffinity saved;
+    ASSERT_TRUE(engine->SetThreadAffinity(CpuSet::Of(1), &saved));
+    EXPECT_EQ(engine->Cpuid(1, 0).eax, 0xF29u);
+    EXPECT_EQ(engine->Cpuid(0, 0).ebx, 0x756E6547u);  // "Genu"
 }
 
 }  // namespace

@@ -11,13 +11,14 @@
 namespace {
 
 // Bumped whenever CpuDump or DumpProcessor change in a way their sizes do not show.
-constexpr uint32_t kHandoffVersion = 1;
+// 2: the leaves are kept in a shared store (DumpLeaves); the engine's copy holds on to it.
+constexpr uint32_t kHandoffVersion = 2;
 
 constexpr uint64_t LayoutOf()
 {
     return uint64_t{sizeof(CpuDump)} << 48 | uint64_t{sizeof(DumpProcessor)} << 32 |
-           uint64_t{sizeof(std::map<std::pair<uint32_t, uint32_t>, CpuidRegs>)} << 16 |
-           uint64_t{sizeof(std::string)} << 8 | uint64_t{sizeof(std::optional<double>)};
+           uint64_t{sizeof(DumpLeaves)} << 16 | uint64_t{sizeof(std::string)} << 8 |
+           uint64_t{sizeof(std::optional<double>)};
 }
 
 }  // namespace

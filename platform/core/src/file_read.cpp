@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <string_view>
 
 namespace {
 
@@ -51,70 +53,103 @@ std::string FileReadResult::Reason() const
     return "cannot be read";
 }
 
-FileReadResult ReadDescriptorBounded(int fd, std::string* text, const FileReadLimits& limits)
+FileReadResult ReadDescriptorInBlocks(int fd, const FileReadLimits& limits,
+                                      const std::function<void(std::string_view)>& take)
 {
-    text->clear();
     const long long deadline = NowMs() + limits.timeoutMs;
-    char chunk[65536];
+    // Small and reused: a large file costs no more memory than a small one.
+    char block[16384];
+    std::size_t total = 0;
     for (;;) {
         const long long left = deadline - NowMs();
         if (left < 0) return Result(FileReadStatus::NoAnswer, limits);
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const ssize_t n = ::read(fd, block, sizeof block);
         if (n > 0) {
-            if (text->size() + static_cast<std::size_t>(n) > limits.maxBytes) {
-                text->clear();
-                return Result(FileReadStatus::TooLarge, limits);
-            }
-            text->append(chunk, static_cast<std::size_t>(n));
+            total += static_cast<std::size_t>(n);
+            if (total > limits.maxBytes) return Result(FileReadStatus::TooLarge, limits);
+            take(std::string_view(block, static_cast<std::size_t>(n)));
             continue;
         }
         if (n == 0) return Result(FileReadStatus::Ok, limits);
         if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            const int err = errno;
-            text->clear();
-            return Result(FileReadStatus::Failed, limits, err);
-        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return Result(FileReadStatus::Failed, limits, errno);
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(left));
-        if (ready == 0) {
-            text->clear();
-            return Result(FileReadStatus::NoAnswer, limits);
-        }
-        if (ready < 0 && errno != EINTR) {
-            const int err = errno;
-            text->clear();
-            return Result(FileReadStatus::Failed, limits, err);
-        }
+        if (ready == 0) return Result(FileReadStatus::NoAnswer, limits);
+        if (ready < 0 && errno != EINTR) return Result(FileReadStatus::Failed, limits, errno);
     }
 }
 
-FileReadResult ReadFileBounded(const std::string& path, std::string* text,
-                               const FileReadLimits& limits)
+FileReadResult ReadDescriptorBounded(int fd, std::string* text, const FileReadLimits& limits)
 {
     text->clear();
+    const FileReadResult result =
+        ReadDescriptorInBlocks(fd, limits, [text](std::string_view b) { text->append(b); });
+    if (!result.ok()) text->clear();
+    return result;
+}
+
+namespace {
+
+// Opens `path` for reading without blocking and checks it is a regular file of at most
+// the limit; on success *fd is open (the caller closes it) and *size is its stated size.
+FileReadResult OpenRegularFile(const std::string& path, const FileReadLimits& limits, int* fd,
+                               std::size_t* size)
+{
     // O_NONBLOCK: opening a FIFO does not wait for a writer, and a special file that
     // has nothing to give says so instead of blocking.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
+    *fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (*fd < 0) {
         const int err = errno;
         return Result(
             err == ENOENT || err == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Failed,
             limits, err);
     }
     struct stat st {};
-    FileReadResult result;
-    if (::fstat(fd, &st) != 0) {
+    FileReadResult result = Result(FileReadStatus::Ok, limits);
+    if (::fstat(*fd, &st) != 0) {
         result = Result(FileReadStatus::Failed, limits, errno);
     } else if (!S_ISREG(st.st_mode)) {
         result = Result(FileReadStatus::NotRegular, limits);
     } else if (static_cast<unsigned long long>(st.st_size) > limits.maxBytes) {
         result = Result(FileReadStatus::TooLarge, limits);
-    } else {
-        // One block of the file's size: no copying as the text grows.
-        text->reserve(static_cast<std::size_t>(st.st_size) + 1);
-        result = ReadDescriptorBounded(fd, text, limits);
     }
+    result.opened = true;
+    if (!result.ok()) {
+        ::close(*fd);
+        *fd = -1;
+    }
+    *size = static_cast<std::size_t>(st.st_size);
+    return result;
+}
+
+}  // namespace
+
+FileReadResult ReadFileBounded(const std::string& path, std::string* text,
+                               const FileReadLimits& limits)
+{
+    text->clear();
+    int fd = -1;
+    std::size_t size = 0;
+    FileReadResult result = OpenRegularFile(path, limits, &fd, &size);
+    if (!result.ok()) return result;
+    // One block of the file's size: no copying as the text grows.
+    text->reserve(size + 1);
+    result = ReadDescriptorBounded(fd, text, limits);
+    ::close(fd);
+    result.opened = true;
+    return result;
+}
+
+FileReadResult ReadFileInBlocks(const std::string& path, const FileReadLimits& limits,
+                                const std::function<void(std::string_view)>& take)
+{
+    int fd = -1;
+    std::size_t size = 0;
+    FileReadResult result = OpenRegularFile(path, limits, &fd, &size);
+    if (!result.ok()) return result;
+    result = ReadDescriptorInBlocks(fd, limits, take);
     ::close(fd);
     result.opened = true;
     return result;

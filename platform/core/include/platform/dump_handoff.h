@@ -7,6 +7,8 @@
 // asking the dynamic linker for kDumpHandoffSymbol, which every executable that links
 // this library exports (see platform/core/CMakeLists.txt), and copies the dump from it
 // while the engine object is created: create the engine object inside that window.
+// The copy shares the program's leaf blocks (DumpLeaves) instead of copying them, and
+// keeps them alive: the program may drop or move its dump once the window closes.
 // The slot carries a version and the layout of CpuDump, so a library of another build
 // never reads a dump it does not understand; such a library, or a program that does
 // not export the slot, falls back to reading the file KESTRIX_CPU_DUMP names.

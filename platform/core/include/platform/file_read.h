@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 struct FileReadLimits {
     std::size_t maxBytes = std::size_t(1) << 20;  // a longer file is refused
@@ -35,3 +37,11 @@ FileReadResult ReadFileBounded(const std::string& path, std::string* text,
 
 // The same for a descriptor already open with O_NONBLOCK; its kind is not checked.
 FileReadResult ReadDescriptorBounded(int fd, std::string* text, const FileReadLimits& limits);
+
+// The same two without collecting the text: `take` gets the bytes block by block as they
+// are read (each block valid only during the call), so a large file is never held whole.
+// The blocks it saw are the whole file only when the result is Ok.
+FileReadResult ReadFileInBlocks(const std::string& path, const FileReadLimits& limits,
+                                const std::function<void(std::string_view)>& take);
+FileReadResult ReadDescriptorInBlocks(int fd, const FileReadLimits& limits,
+                                      const std::function<void(std::string_view)>& take);
