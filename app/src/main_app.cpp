@@ -16,6 +16,7 @@
 
 #include "instance_beacon.h"
 #include "main_dialog.h"
+#include "model/batch_run.h"
 #include "model/details_text.h"
 #include "model/instance_lock.h"
 #include "model/program_paths.h"
@@ -212,22 +213,8 @@ int CMainApp::InitInstance()
     // The long options; "/P" is read against the processor count by the window.
     const Switches switches = ParseSwitches(m_rawArguments, 1);
     const std::string name = ProgramName(args);
-    if (!switches.error.empty()) {
-        std::fprintf(stderr, "%s: %s\nTry \"%s --help\".\n", name.c_str(), switches.error.c_str(),
-                     name.c_str());
-        return kExitUsage;
-    }
-    for (const std::string& unknown : switches.unknown) {
-        std::fprintf(stderr, "%s: unknown switch '%s' ignored\n", name.c_str(), unknown.c_str());
-    }
-    if (switches.help) {
-        std::fputs(SwitchUsage(name).c_str(), stdout);
-        return kExitOk;
-    }
-    if (switches.version) {
-        std::printf("Kestrix %s\n", kProgramVersion);
-        return kExitOk;
-    }
+    const int answered = AnswerSwitches(switches, name);
+    if (answered >= 0) return answered;
     const bool firstPaint = EnvSet(kFirstPaintEnv);
     // The dump is read once for the whole run; the engine is handed the same content.
     // A run that shows a window also says why in a box; a batch run only prints it.

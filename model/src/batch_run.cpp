@@ -209,16 +209,12 @@ void TakePlatformArgument(std::vector<std::string>& args, std::string* platform)
 bool IsPrintRun(const std::vector<std::string>& args)
 {
     const Switches switches = ParseSwitches(args, 1);
-    return switches.help || switches.version || SelectedView(switches) != nullptr;
+    return !switches.error.empty() || switches.help || switches.version ||
+           SelectedView(switches) != nullptr;
 }
 
-int RunPrintMode(std::vector<std::string> args)
+int AnswerSwitches(const Switches& switches, const std::string& name)
 {
-    TakePlatformArgument(args);
-    // The long options; "/P" is read against the processor count once it is known.
-    const Switches switches = ParseSwitches(args, 1);
-    const std::string name =
-        args.empty() ? std::string("Kestrix") : std::string(FileNameOf(args.front()));
     if (!switches.error.empty()) {
         std::fprintf(stderr, "%s: %s\nTry \"%s --help\".\n", name.c_str(), switches.error.c_str(),
                      name.c_str());
@@ -235,6 +231,18 @@ int RunPrintMode(std::vector<std::string> args)
         std::printf("Kestrix %s\n", kProgramVersion);
         return kExitOk;
     }
+    return -1;
+}
+
+int RunPrintMode(std::vector<std::string> args)
+{
+    TakePlatformArgument(args);
+    // The long options; "/P" is read against the processor count once it is known.
+    const Switches switches = ParseSwitches(args, 1);
+    const std::string name =
+        args.empty() ? std::string("Kestrix") : std::string(FileNameOf(args.front()));
+    const int answered = AnswerSwitches(switches, name);
+    if (answered >= 0) return answered;
     const PrintedView* printed = SelectedView(switches);
     if (!printed) return kExitUsage;
 

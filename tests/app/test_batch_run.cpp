@@ -40,7 +40,7 @@ const PrintCase kPrintCases[] = {
     {{"Kestrix", "/R"},                               false},
     {{"Kestrix", "--cpu-dump", "d.txt"},              false},
     {{"Kestrix", "--cpu-dump", "--report"},           false},  // the dump's name
-    {{"Kestrix", "--xyz"},                            false},  // the window's usage message
+    {{"Kestrix", "--xyz"},                            true },  // said without the window: status 2
     {{"/opt/--report/Kestrix"},                       false},  // the program's own folder
 };
 // clang-format on

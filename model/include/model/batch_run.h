@@ -83,8 +83,14 @@ int PrintProcessorView(PrintRequest request, std::string* text);
 void TakePlatformArgument(std::vector<std::string>& args, std::string* platform = nullptr);
 
 // Whether the command line (the program first, "-platform NAME" taken out) asks for a
-// run that shows no window and needs no Qt: --help, --version or a printed view.
+// run that shows no window and needs no Qt: a bad option, --help, --version or a
+// printed view.
 bool IsPrintRun(const std::vector<std::string>& args);
+
+// What every run does first with its switches, as program `name`: a bad option is said
+// (status 2), each unknown switch is named on standard error, --help and --version are
+// printed (status 0). -1: the run goes on.
+int AnswerSwitches(const Switches& switches, const std::string& name);
 
 // Such a run, whole: the usage and unknown-switch messages, the dump, the engine, the
 // text on standard output. Returns the exit status: 0 printed, 1 no engine, 2 a bad
