@@ -12,45 +12,19 @@ build="${BUILD:-build}"
 runs="${1:-10}"
 window_ms=500
 
-if [[ ! -x /usr/bin/time ]]; then
-    echo "bench/report.sh: /usr/bin/time is needed for the peak memory" >&2
-    exit 1
-fi
+# shellcheck source=bench/common.sh
+source bench/common.sh
+bench_setup report "$build" Kestrix libkestrix-window.so libCorvane.so
 
-work="$(mktemp -d /tmp/kestrix-report-XXXXXX)"
-trap 'rm -rf "$work"' EXIT
-if ! cmake --build "$build" --target Kestrix kestrix-window Corvane >"$work/build.log" 2>&1; then
-    cat "$work/build.log" >&2
-    exit 1
-fi
-mkdir -p "$work"/{bin,home,config,cache,run}
-chmod 700 "$work/run"
-cp "$build/bin/Kestrix" "$build/bin/libkestrix-window.so" "$build/bin/libCorvane.so" "$work/bin/"
-cp tests/fixtures/dumps/golden-pentium4-northwood.txt "$work/northwood.txt"
-
-# One run: prints "<wall us> <peak KiB>"; fails when the program or its report does.
-run_once() {
-    local dump="$1"
-    shift
-    local -a env_args=(-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u KESTRIX_CPU_DUMP
-        HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-        XDG_RUNTIME_DIR="$work/run")
-    [[ -n "$dump" ]] && env_args+=(KESTRIX_CPU_DUMP="$dump")
-    local start end
-    start=$(date +%s%N)
-    env "${env_args[@]}" /usr/bin/time -f %M -o "$work/peak" \
-        "$work/bin/Kestrix" "$@" >"$work/out" 2>"$work/err" || return 1
-    end=$(date +%s%N)
-    # A run counts only when the report was made.
-    if [[ "$1" == "/S" ]]; then
-        grep -q "CPUID    :" "$work/bin/temp.txt" 2>/dev/null || return 1
+# A run counts only when the report was made: temp.txt for "/S", standard output else.
+report_made() {
+    if [[ "$2" == "/S" ]]; then
+        grep -q "CPUID    :" "$work/bin/temp.txt" 2>/dev/null
     else
-        grep -q "CPUID    :" "$work/out" || return 1
+        grep -q "CPUID    :" "$work/out"
     fi
-    echo "$(((end - start) / 1000)) $(tail -n 1 "$work/peak")"
 }
-
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+forget_report() { rm -f "$work/bin/temp.txt"; }
 
 printf '%-20s %-10s %4s %11s %9s %9s %10s %13s %14s\n' "processor" "command" "runs" \
     "median (ms)" "min (ms)" "max (ms)" "window" "overhead (ms)" "peak RSS (KiB)"
@@ -58,28 +32,15 @@ for machine in "this machine" "replayed Pentium 4"; do
     dump=""
     [[ "$machine" == "replayed Pentium 4" ]] && dump="$work/northwood.txt"
     for command in "/S /E" "--report"; do
-        walls=()
-        peaks=()
-        failed=0
-        for ((i = 0; i < runs; i++)); do
-            rm -f "$work/bin/temp.txt"
-            # shellcheck disable=SC2086
-            if sample=$(run_once "$dump" $command); then
-                walls+=("${sample%% *}")
-                peaks+=("${sample##* }")
-            else
-                failed=$((failed + 1))
-            fi
-        done
-        if ((${#walls[@]} == 0)); then
+        # shellcheck disable=SC2086
+        read -r n us_median us_min us_max peak failed \
+            < <(BEFORE_RUN=forget_report bench_runs "$runs" report_made "$dump" \
+                "$work/bin/Kestrix" $command) || true
+        if [[ -z ${n:-} ]]; then
             printf '%-20s %-10s %4d %11s\n' "$machine" "$command" "$runs" "failed"
             continue
         fi
-        us_median=$(printf '%s\n' "${walls[@]}" | median)
-        us_min=$(printf '%s\n' "${walls[@]}" | sort -n | head -n 1)
-        us_max=$(printf '%s\n' "${walls[@]}" | sort -n | tail -n 1)
-        peak=$(printf '%s\n' "${peaks[@]}" | sort -n | tail -n 1)
-        awk -v m="$machine" -v c="$command" -v n="${#walls[@]}" -v med="$us_median" \
+        awk -v m="$machine" -v c="$command" -v n="$n" -v med="$us_median" \
             -v lo="$us_min" -v hi="$us_max" -v w="$window_ms" -v p="$peak" -v f="$failed" \
             'BEGIN {
                 printf "%-20s %-10s %4d %11.1f %9.1f %9.1f %7d ms %13.1f %14d%s\n",
