@@ -110,8 +110,10 @@ public:
     {
         const QString xvfb = QStandardPaths::findExecutable("Xvfb");
         if (xvfb.isEmpty()) return;
-        process_.start(xvfb,
-                       {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"});
+        // -noreset: a client arriving while the server resets after the last one left
+        // would be refused.
+        process_.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
+                              "1024x768x24"});
         if (!process_.waitForStarted(10000)) return;
         // Xvfb writes its display number once it accepts clients.
         QByteArray number;

@@ -42,8 +42,11 @@ wm_ready() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 "${KESTRIX_X11_SCREEN:-1024x768x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# Xvfb picks a free display and writes its number once it accepts clients. -noreset: an X
+# server resets when its last client leaves, and a client connecting meanwhile (openbox
+# right after the readiness probe below) is refused.
+Xvfb -displayfd 3 -screen 0 "${KESTRIX_X11_SCREEN:-1024x768x24}" -nolisten tcp -noreset \
+    3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 # It is ready once a client can connect to it.
 x_ready() {
@@ -56,6 +59,14 @@ export DISPLAY
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
+# A window manager the new server refused at once (seen once in a run of many tests in
+# parallel) is started one more time before the test fails.
+sleep 0.2
+if ! kill -0 "$wm_pid" 2>/dev/null; then
+    mv "$work/openbox.log" "$work/openbox-first.log"
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+fi
 # The window manager is ready when it announces itself on the root window.
 await "$wm_pid" openbox "$work/openbox.log" wm_ready
 
