@@ -46,13 +46,6 @@ bool IsRefreshId(uint32_t id)
            id == SI_FIDVID_READ;
 }
 
-std::string ProgramFolder()
-{
-    const std::string program = CurrentProgramFile();
-    const size_t slash = program.rfind('/');
-    return slash == std::string::npos ? std::string() : program.substr(0, slash);
-}
-
 std::string JsonString(const char* text)
 {
     std::string out = "\"";
@@ -188,7 +181,7 @@ bool SelectProcessor(SysInfo* info, int cpu, bool thisMachine)
 int QueryProperties(const QueryOptions& options, const CpuDump* dump, std::string* text)
 {
     EngineBinding binding;
-    const bool bound = binding.Load(ProgramFolder(), dump);
+    const bool bound = binding.Load(AbsoluteFolderOf(CurrentProgramFile()), dump);
     for (const std::string& refusal : binding.refusals())
         std::fprintf(stderr, "corvane-query: not loaded: %s\n", refusal.c_str());
     if (!bound) {

@@ -47,13 +47,6 @@ std::string ApplicationTitle(const std::string& programFile)
     return name.empty() ? std::string("Kestrix") : name;
 }
 
-std::string ProgramFolderOf(const std::string& programFile)
-{
-    const std::size_t slash = programFile.rfind('/');
-    if (slash == std::string::npos) return {};
-    return programFile.substr(0, slash ? slash : 1);
-}
-
 const PrintedView* SelectedView(const Switches& switches)
 {
     for (const PrintedView& view : kPrintedViews) {
@@ -72,7 +65,7 @@ int PrintProcessorView(PrintRequest request, std::string* text)
     const std::string& title = request.title;
 
     EngineBinding binding;
-    if (!binding.Load(ProgramFolderOf(programFile), dump.get())) {
+    if (!binding.Load(AbsoluteFolderOf(programFile), dump.get())) {
         if (dump && binding.failure() == EngineBinding::Failure::Engine) {
             // The library is there; it refused the content it was handed.
             std::fprintf(stderr, "%s: %s: the engine library could not replay the dump.\n",
