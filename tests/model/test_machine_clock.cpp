@@ -16,20 +16,9 @@
 #include <vector>
 
 #include "model/effective_clock.h"
+#include "support/command_output.h"
 
 namespace {
-
-std::optional<std::string> Output(const std::string& command)
-{
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    if (::pclose(pipe) != 0) return std::nullopt;
-    return text;
-}
 
 // Keeps processor `cpu` busy until destroyed.
 class BusyLoop {
@@ -103,7 +92,7 @@ TEST(EffectiveClockOnThisMachine, BusyProcessorAgreesWithPerfStat)
 
     // perf's own count of the same busy processor: cycles over its task clock.
     const std::optional<std::string> perf =
-        Output("perf stat -x, -e cycles -C " + std::to_string(cpu) + " -- sleep 0.5");
+        CommandOutput("perf stat -x, -e cycles -C " + std::to_string(cpu) + " -- sleep 0.5", true);
     if (!perf) GTEST_SKIP() << "perf stat does not run here (package linux-perf)";
     // -x, lines: value, unit, event, running time (ns), running percent, ...
     double cycles = -1;

@@ -13,21 +13,9 @@
 #include <vector>
 
 #include "model/live_facts.h"
+#include "support/command_output.h"
 
 namespace {
-
-// The output of a shell command; nullopt when it does not run or fails.
-std::optional<std::string> Output(const std::string& command)
-{
-    FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string text;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    if (::pclose(pipe) != 0) return std::nullopt;
-    return text;
-}
 
 std::vector<std::string> Fields(const std::string& line)
 {
@@ -43,7 +31,7 @@ std::vector<std::string> Fields(const std::string& line)
 std::vector<std::vector<std::string>> LscpuRows(const std::string& columns)
 {
     std::vector<std::vector<std::string>> rows;
-    const std::optional<std::string> text = Output("lscpu -a -p=" + columns);
+    const std::optional<std::string> text = CommandOutput("lscpu -a -p=" + columns);
     if (!text) return rows;
     std::stringstream in(*text);
     std::string line;
@@ -102,7 +90,7 @@ TEST(LiveFactsOnThisMachine, TopologyAndFrequenciesEqualLscpu)
 // The thread siblings of each processor give lscpu's threads per core.
 TEST(LiveFactsOnThisMachine, ThreadSiblingsGiveLscpusThreadsPerCore)
 {
-    const std::optional<std::string> text = Output("lscpu");
+    const std::optional<std::string> text = CommandOutput("lscpu");
     if (!text) GTEST_SKIP() << "lscpu does not run here";
     const std::string field = "Thread(s) per core:";
     const size_t at = text->find(field);
@@ -133,7 +121,7 @@ std::string Normalized(const std::string& text)
 
 TEST(LiveFactsOnThisMachine, VulnerabilitiesEqualLscpu)
 {
-    const std::optional<std::string> text = Output("lscpu");
+    const std::optional<std::string> text = CommandOutput("lscpu");
     if (!text) GTEST_SKIP() << "lscpu does not run here";
     std::map<std::string, std::string> listed;
     std::stringstream in(*text);
@@ -162,11 +150,11 @@ TEST(LiveFactsOnThisMachine, MicrocodeEqualsTheKernelsFiles)
     int compared = 0;
     for (const LiveProcessor& p : facts.processors) {
         if (!p.online) continue;
-        std::optional<std::string> kernel = Output("cat /sys/devices/system/cpu/cpu" +
-                                                   std::to_string(p.cpu) + "/microcode/version");
+        std::optional<std::string> kernel = CommandOutput(
+            "cat /sys/devices/system/cpu/cpu" + std::to_string(p.cpu) + "/microcode/version");
         if (!kernel) {
-            kernel = Output("awk -F': *' '/^processor/{p=$2} /^microcode/ && p==" +
-                            std::to_string(p.cpu) + "{print $2}' /proc/cpuinfo");
+            kernel = CommandOutput("awk -F': *' '/^processor/{p=$2} /^microcode/ && p==" +
+                                   std::to_string(p.cpu) + "{print $2}' /proc/cpuinfo");
         }
         while (kernel && !kernel->empty() && kernel->back() == '\n') kernel->pop_back();
         if (!kernel || kernel->empty()) {
