@@ -103,6 +103,25 @@ TEST(BoundedRead, BlocksMakeTheWholeFile)
     EXPECT_EQ(blocks, 0);
 }
 
+// The limit is on the file, not on the caller: a reader that spends longer on the blocks
+// than the limit (a large dump parsed on a busy machine) still gets the whole file.
+TEST(BoundedRead, TimeSpentOnTheBlocksDoesNotCountAgainstTheLimit)
+{
+    ReadFolder folder;
+    const std::string text(40000, 'x');
+    const std::string path = folder.Write("slow.txt", text);
+    FileReadLimits limits;
+    limits.timeoutMs = 100;
+    std::string joined;
+    const auto take = [&joined](std::string_view block) {
+        joined.append(block);
+        ::usleep(80 * 1000);
+    };
+    const FileReadResult r = ReadFileInBlocks(path, limits, take);
+    EXPECT_TRUE(r.ok()) << r.Reason();
+    EXPECT_EQ(joined, text);
+}
+
 // /proc/kmsg looks like a regular file and has nothing to read until the kernel logs;
 // a pipe whose writer stays silent stands in for it here (reading /proc/kmsg would take
 // the system's log messages away). The reader waits no longer than its limit.

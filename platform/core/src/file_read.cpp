@@ -56,7 +56,9 @@ std::string FileReadResult::Reason() const
 FileReadResult ReadDescriptorInBlocks(int fd, const FileReadLimits& limits,
                                       const std::function<void(std::string_view)>& take)
 {
-    const long long deadline = NowMs() + limits.timeoutMs;
+    // The limit is on waiting for the file: the time `take` spends on a block (parsing a
+    // large dump on a slow or busy machine) does not count against it.
+    long long deadline = NowMs() + limits.timeoutMs;
     // Small and reused: a large file costs no more memory than a small one.
     char block[16384];
     std::size_t total = 0;
@@ -67,7 +69,9 @@ FileReadResult ReadDescriptorInBlocks(int fd, const FileReadLimits& limits,
         if (n > 0) {
             total += static_cast<std::size_t>(n);
             if (total > limits.maxBytes) return Result(FileReadStatus::TooLarge, limits);
+            const long long taking = NowMs();
             take(std::string_view(block, static_cast<std::size_t>(n)));
+            deadline += NowMs() - taking;
             continue;
         }
         if (n == 0) return Result(FileReadStatus::Ok, limits);

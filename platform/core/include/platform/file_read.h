@@ -11,7 +11,7 @@
 
 struct FileReadLimits {
     std::size_t maxBytes = std::size_t(1) << 20;  // a longer file is refused
-    int timeoutMs = 2000;                         // the longest the whole read may take
+    int timeoutMs = 2000;  // the longest the reads may take, not counting the caller's work
 };
 
 enum class FileReadStatus { Ok, Missing, NotRegular, TooLarge, NoAnswer, Failed };
