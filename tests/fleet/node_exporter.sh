@@ -11,18 +11,7 @@ exporter=/usr/bin/prometheus-node-exporter
 skip_unless_command "$exporter" prometheus-node-exporter
 skip_unless_command curl curl
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kestrix-node-exporter-XXXXXX")
-pid=
-# shellcheck disable=SC2317  # run by the trap below
-cleanup() {
-    if [[ -n $pid ]]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+source "$(dirname "$0")/../support/work_folder.sh" node-exporter
 
 failed=0
 fail() {

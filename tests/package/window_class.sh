@@ -10,16 +10,7 @@ program=$1 desktop=$2 dump=$3
 expected=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [[ -n $expected ]] || { echo "FAIL: $desktop has no StartupWMClass" >&2; exit 1; }
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [[ -n $pid ]]; then
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../support/work_folder.sh" window-class
 mkdir -m 700 "$work/run" "$work/home"
 env -u WAYLAND_DISPLAY HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" \
     XDG_CACHE_HOME="$work/home/cache" XDG_RUNTIME_DIR="$work/run" KESTRIX_CPU_DUMP="$dump" \
